@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what KORVA32 needs to build, run and test, from Debian's packages.
+# Only packages that are missing are installed, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  # libraries the program and its libraries use
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev
+  libsimpleini-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libjpeg62-turbo-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # peers that make and check files in the tests
+  libtiff-tools libtiff-dev imagemagick netpbm
+  # window tests and the run command on a machine without a display
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}" >&2
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, the same tests under the
+# address and undefined-behaviour sanitizers, the thread-sanitizer tests,
+# and a short run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "build and test (default)"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+step "build and test (address and undefined-behaviour sanitizers)"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+if grep -rqs 'LABELS.*tsan' tests/*/CMakeLists.txt; then
+  step "build and test (thread sanitizer)"
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs"
+  ctest --preset tsan -j "$jobs" -L tsan
+fi
+
+step "fuzz targets (${KORVA_FUZZ_SECONDS:-30} s each)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+scripts/run-fuzzers.sh "${KORVA_FUZZ_SECONDS:-30}"
+
+step "all tests passed"
