@@ -1,0 +1,72 @@
+#include "tests/pcd/pcd_test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/global_memory.h"
+
+namespace pcd_test {
+
+std::vector<BYTE> MakeImagePack(const Samples& samples, BYTE orientation) {
+  std::vector<BYTE> file(kShortestPack, 0);
+  std::memcpy(&file[kSignatureAt], "PCD_IPI", 7);
+  BYTE* group = &file[kPictureAt];
+  for (int k = 0; k < 128; ++k, group += 1152) {
+    for (int j = 0; j < 384; ++j) {
+      group[j] = samples.y(2 * k, j);
+      group[384 + j] = samples.y(2 * k + 1, j);
+    }
+    for (int c = 0; c < 192; ++c) {
+      group[768 + c] = samples.c1(k, c);
+      group[960 + c] = samples.c2(k, c);
+    }
+  }
+  file[kOrientationAt] = orientation;
+  return file;
+}
+
+Rgb YccToRgb(int y, int c1, int c2) {
+  const auto level = [](double value) { return std::clamp(static_cast<int>(value), 0, 255); };
+  const double luma = 1.3584 * y;
+  return {level(luma + 1.8215 * (c2 - 137)), level(luma - 0.4302726 * (c1 - 156) - 0.9271435 * (c2 - 137)),
+          level(luma + 2.2179 * (c1 - 156))};
+}
+
+Rgb Picture::at(int x, int y) const {
+  const std::size_t stride = (static_cast<std::size_t>(width()) * 3 + 3) / 4 * 4;
+  const BYTE* p = &bits[(height() - 1 - y) * stride + x * 3];
+  return {p[2], p[1], p[0]};
+}
+
+Picture TakeDib(HDIB dib) {
+  korva::GlobalHandle owner(dib);
+  Picture picture;
+  if (!owner) return picture;
+  korva::GlobalLockGuard<BYTE> block(dib);
+  picture.block_size = block.size();
+  std::memcpy(&picture.header, block.get(), sizeof picture.header);
+  picture.bits.assign(block.get() + sizeof picture.header, block.get() + block.size());
+  return picture;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pcd_test_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::vector<BYTE>& bytes) const {
+  const std::filesystem::path file = path_ / name;
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return file.string();
+}
+
+}  // namespace pcd_test
