@@ -140,9 +140,8 @@ TEST(PcdEntries, LibraryExportsExactlyItsEntries) {
   std::set<std::string> names;
   char line[512];
   while (std::fgets(line, sizeof line, nm) != nullptr) {
-    char type = 0;
     char name[256];
-    if (std::sscanf(line, "%*s %c %255s", &type, name) == 2 && type == 'T') names.insert(name);
+    if (std::sscanf(line, "%*s %*c %255s", name) == 1) names.insert(name);
   }
   ASSERT_EQ(pclose(nm), 0);
   EXPECT_EQ(names, (std::set<std::string>{"WEP", "ReadPCD", "ConvertDIBtoPCD", "ConvertDIBtoPCDEx", "ConvertIsPCDFile",
