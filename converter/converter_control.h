@@ -1,0 +1,104 @@
+// Converter control as the application object runs it: start-up and
+// shutdown, opening the port (with the port dialog), the RX and mode
+// commands, and the slant dialog's effect. The program's windows supply the
+// dialogs and the window steps of start-up; everything else is here.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "converter/modes.h"
+#include "converter/settings.h"
+#include "converter/slant.h"
+#include "platform/types.h"
+
+namespace korva {
+
+// The port dialog's fields; -1 leaves a radio group without a selection.
+struct PortDialogFields {
+  int port = -1;            // 0..3 for COM1..COM4
+  int eprom_set = -1;       // 0 = "EProm A", 1 = "EProm B"
+  int converter_type = -1;  // 0 = "TQ-Konverter", 1 = "SC3"
+  int min_lines = 0;        // "Min. Bildzeilen(180):"
+};
+inline constexpr int kMinLinesLowest = 1;  // the dialog accepts OK only inside this range
+inline constexpr int kMinLinesHighest = 254;
+
+// Shows the port dialog modally on the fields; answers IDOK, IDCANCEL or -1
+// when it cannot be shown (then the fields stay as they were).
+class PortDialog {
+ public:
+  virtual ~PortDialog() = default;
+  virtual int DoModal(PortDialogFields& fields) = 0;
+};
+
+// Shows the slant dialog on the seven values (order of kSlantSettings);
+// IDOK only when each lies inside its range.
+class SlantDialog {
+ public:
+  virtual ~SlantDialog() = default;
+  virtual int DoModal(std::array<int, kSlantCount>& values) = 0;
+};
+
+// The window steps of start-up, filled in by the program's windows. An empty
+// step is skipped; the two that may fail end start-up when they answer false.
+struct StartupHooks {
+  std::function<void()> parse_command_line;        // splash flag to the splash screen
+  std::function<void()> init_framework;            // profile settings, recent-file list of 12
+  std::function<void()> register_document_types;
+  std::function<bool()> create_main_frame;
+  std::function<void()> enable_shell;              // dropped files, shell file types
+  std::function<bool()> process_shell_command;     // "nothing": no document is opened
+  std::function<void()> show_main_window;          // maximized
+  std::function<void()> show_tip_of_the_day;
+};
+
+class ConverterControl {
+ public:
+  ConverterControl();
+  virtual ~ConverterControl() = default;
+
+  int current_mode = 0;                          // index into kModes
+  SlantValues slant = DefaultSlantValues();
+  Settings settings;
+
+  // Dialogs; without one a dialog counts as "cannot be shown".
+  void SetPortDialog(PortDialog* dialog) { port_dialog_ = dialog; }
+  void SetSlantDialog(SlantDialog* dialog) { slant_dialog_ = dialog; }
+
+  // Start-up: process values, settings, window steps, port, RX on, mode M1.
+  // False when the program is to end.
+  BOOL InitInstance(const StartupHooks& hooks = {});
+  // Shutdown after the main frame has stopped the converter: writes the
+  // settings, stops both threads, closes the port. Returns the exit code 0.
+  int ExitInstance();
+
+  // Opens and configures ComPort, asking for the port on first use.
+  BOOL OpenComPort();
+  // Command 130: the port dialog, then the port opened again.
+  void OnComPort();
+  // Command 32773: reception on or off.
+  void OnReceive();
+  // A mode command by mode index (0..10); out-of-range indices are ignored.
+  void OnMode(int index);
+  // A mode command by command id; false when the id is not a mode command.
+  bool OnModeCommand(int command);
+  // Command 32801: the slant dialog, then the current colour mode sent again.
+  void OnSlant();
+
+  // State handlers.
+  bool ReceiveChecked() const;
+  bool ReceiveEnabled() const;
+  bool ModeChecked(int index) const { return current_mode == index; }
+  bool ModeEnabled() const;
+  bool SlantEnabled() const { return ModeEnabled(); }
+  bool CloseDocumentEnabled() const;
+
+ private:
+  int RunPortDialog(PortDialogFields& fields);
+
+  PortDialog* port_dialog_ = nullptr;
+  SlantDialog* slant_dialog_ = nullptr;
+};
+
+}  // namespace korva
