@@ -22,7 +22,7 @@ inline constexpr long kImageOffset = 47104;
 inline constexpr long kGroupBytes = 2 * kSourceWidth + 2 * kChromaWidth;
 inline constexpr long kChromaOffsetInGroup = 2 * kSourceWidth;
 
-// Only the two low bits count: 1 and 3 stand the picture upright.
+// Only the two low bits count; codes 1 and 3 make a portrait picture.
 inline constexpr long kOrientationOffset = 194635;
 inline constexpr int kOrientationMask = 3;
 

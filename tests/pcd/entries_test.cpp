@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -35,8 +36,11 @@ void ExpectLibraryBoxes(const korva::MessageBoxRecorder& boxes) {
 
 struct CursorLog {
   std::vector<korva::CursorShape> shapes;
-  korva::CursorHook previous =
-      korva::SetCursorHook([this](korva::CursorShape shape) { shapes.push_back(shape); });
+  std::function<void(korva::CursorShape)> then;  // run at each change
+  korva::CursorHook previous = korva::SetCursorHook([this](korva::CursorShape shape) {
+    shapes.push_back(shape);
+    if (then) then(shape);
+  });
   ~CursorLog() { korva::SetCursorHook(previous); }
 };
 
@@ -103,6 +107,23 @@ TEST(ReadPCD, ShowsTheWaitCursorWhileDecodingAndTakesAFileWithMoreBehind) {
   EXPECT_EQ(picture.at(5, 5), (pcd_test::Rgb{135, 135, 135}));
   EXPECT_EQ(cursor.shapes, (std::vector{korva::CursorShape::Wait, korva::CursorShape::Arrow}));
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(ReadPCD, RefusesAFileThatBreaksOffWhileDecoding) {
+  pcd_test::TempDir dir;
+  const auto path = dir.write("shrinking.pcd", pcd_test::MakeImagePack(kGrey, 0));
+  korva::MessageBoxRecorder boxes;
+  CursorLog cursor;
+  // The wait cursor comes after the orientation byte is read and before the
+  // picture is: the moment to cut the file off in the middle of the picture.
+  cursor.then = [&](korva::CursorShape shape) {
+    if (shape == korva::CursorShape::Wait) std::filesystem::resize_file(path, 100000);
+  };
+  EXPECT_EQ(ReadPCD(path.c_str()), nullptr);
+  EXPECT_EQ(boxes.texts(), (Texts{"Fehler beim Lesen der PCD-Datei!", "Fehler beim Dekodieren der PCD-Datei!"}));
+  ExpectLibraryBoxes(boxes);
+  EXPECT_EQ(cursor.shapes, (std::vector{korva::CursorShape::Wait, korva::CursorShape::Arrow}));
+  EXPECT_EQ(korva::LiveGlobalBlocks(), 0u);
 }
 
 TEST(PcdEntries, WritingIsRefusedAndTheRecordOnlyGetsTheVersion) {
