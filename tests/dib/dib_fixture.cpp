@@ -1,0 +1,108 @@
+#include "tests/dib/dib_fixture.h"
+
+#include <cstring>
+#include <utility>
+
+namespace korva::test {
+
+std::uint32_t Stride(LONG width, WORD bit_count) { return std::uint32_t((width * bit_count + 31) / 32 * 4); }
+
+DibSpec::DibSpec(LONG width, LONG height, WORD bit_count, DWORD compression)
+    : header_{40, width, height, 1, bit_count, compression, 0, 2953, 2953, 0, 0} {}
+
+DibSpec& DibSpec::colours(std::vector<RGBQUAD> colours) {
+  colours_ = std::move(colours);
+  return *this;
+}
+
+DibSpec& DibSpec::masks(DWORD red, DWORD green, DWORD blue) {
+  masks_ = {red, green, blue};
+  return *this;
+}
+
+DibSpec& DibSpec::pixels(std::vector<BYTE> pixels) {
+  pixels_ = std::move(pixels);
+  return *this;
+}
+
+DibSpec& DibSpec::clrUsed(DWORD count) {
+  header_.biClrUsed = count;
+  clr_used_set_ = true;
+  return *this;
+}
+
+DibSpec& DibSpec::sizeImage(DWORD bytes) {
+  header_.biSizeImage = bytes;
+  size_image_set_ = true;
+  return *this;
+}
+
+DibSpec& DibSpec::headerSize(DWORD bytes) {
+  header_.biSize = bytes;
+  return *this;
+}
+
+DibSpec& DibSpec::pelsPerMeter(LONG x, LONG y) {
+  header_.biXPelsPerMeter = x;
+  header_.biYPelsPerMeter = y;
+  return *this;
+}
+
+HDIB DibSpec::make() const {
+  BITMAPINFOHEADER header = header_;
+  if (!clr_used_set_) header.biClrUsed = DWORD(colours_.size());
+  if (!size_image_set_) header.biSizeImage = DWORD(pixels_.size());
+  const std::size_t table = 4 * colours_.size() + 4 * masks_.size();
+  HDIB dib = GlobalAlloc(GHND, 40 + table + pixels_.size());
+  auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+  std::memcpy(bytes, &header, 40);
+  std::memcpy(bytes + 40, colours_.data(), 4 * colours_.size());
+  std::memcpy(bytes + 40 + 4 * colours_.size(), masks_.data(), 4 * masks_.size());
+  std::memcpy(bytes + 40 + table, pixels_.data(), pixels_.size());
+  GlobalUnlock(dib);
+  return dib;
+}
+
+BITMAPINFOHEADER HeaderOf(HDIB dib) {
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, GlobalLock(dib), sizeof header);
+  GlobalUnlock(dib);
+  return header;
+}
+
+std::vector<RGBQUAD> ColoursOf(HDIB dib, std::size_t count) {
+  auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+  std::vector<RGBQUAD> colours(count);
+  std::memcpy(colours.data(), bytes + 40, 4 * count);
+  GlobalUnlock(dib);
+  return colours;
+}
+
+std::vector<BYTE> PixelsOf(HDIB dib) {
+  auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+  BYTE* bits = GetDIBBits(bytes);
+  std::vector<BYTE> pixels(bits, bytes + GlobalSize(dib));
+  GlobalUnlock(dib);
+  return pixels;
+}
+
+std::vector<BYTE> BlockOf(HDIB dib) {
+  auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
+  std::vector<BYTE> block(bytes, bytes + GlobalSize(dib));
+  GlobalUnlock(dib);
+  return block;
+}
+
+void DibTest::SetUp() {
+  blocks_at_start_ = LiveGlobalBlocks();
+  gdi_at_start_ = LiveGdiObjects();
+  SetCursorHook([this](CursorShape shape) { cursors_.push_back(shape); });
+}
+
+void DibTest::TearDown() {
+  SetCursorHook({});
+  EXPECT_EQ(LiveGlobalBlocks(), blocks_at_start_) << "blocks leaked";
+  EXPECT_EQ(LiveGdiObjects(), gdi_at_start_) << "palettes or bitmaps leaked";
+}
+
+}  // namespace korva::test

@@ -1,0 +1,62 @@
+// Building DIBs by hand, and a fixture that records message boxes and
+// cursor changes and checks that every test frees what it made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "korva/dib.h"
+#include "platform/cursor.h"
+#include "platform/message_box.h"
+
+namespace korva::test {
+
+// A DIB made by hand: header fields, then exactly the bytes given for the
+// colour table, the masks and the pixels (rows bottom row first, each with
+// its padding). biClrUsed is the number of colours and biSizeImage the
+// number of pixel bytes unless set otherwise.
+class DibSpec {
+ public:
+  DibSpec(LONG width, LONG height, WORD bit_count, DWORD compression = BI_RGB);
+  DibSpec& colours(std::vector<RGBQUAD> colours);
+  DibSpec& masks(DWORD red, DWORD green, DWORD blue);
+  DibSpec& pixels(std::vector<BYTE> pixels);
+  DibSpec& clrUsed(DWORD count);
+  DibSpec& sizeImage(DWORD bytes);
+  DibSpec& headerSize(DWORD bytes);
+  DibSpec& pelsPerMeter(LONG x, LONG y);
+  HDIB make() const;
+
+ private:
+  BITMAPINFOHEADER header_;
+  bool clr_used_set_ = false;
+  bool size_image_set_ = false;
+  std::vector<RGBQUAD> colours_;
+  std::vector<DWORD> masks_;
+  std::vector<BYTE> pixels_;
+};
+
+BITMAPINFOHEADER HeaderOf(HDIB dib);
+std::vector<RGBQUAD> ColoursOf(HDIB dib, std::size_t count);
+// The pixel bytes behind table and masks, as GetDIBBits finds them.
+std::vector<BYTE> PixelsOf(HDIB dib);
+std::vector<BYTE> BlockOf(HDIB dib);
+
+std::uint32_t Stride(LONG width, WORD bit_count);
+
+class DibTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::vector<std::string> messages() const { return recorder_.texts(); }
+  MessageBoxRecorder recorder_;
+  std::vector<CursorShape> cursors_;
+  std::size_t blocks_at_start_ = 0;
+  std::size_t gdi_at_start_ = 0;
+};
+
+}  // namespace korva::test
