@@ -1,0 +1,38 @@
+// Opening a picture file into a picture document: the library is chosen by
+// the file's extension, its DIB is widened to 24 bits and fitted into the
+// frame by the load mode. Every refusal is told to the operator; the frame
+// then stays as it was.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+class CPicture;
+
+namespace korva {
+
+enum class PictureFormat { None, BMP, JPG, TIF, PCD, PCX };
+
+// Decides by the upper-cased full path, testing ".BMP", ".JPG", ".TIF",
+// ".PCD", ".PCX" in this order (see file_names.h).
+PictureFormat FormatOfPath(const std::string& fullPath);
+const char* FormatName(PictureFormat format);
+
+// Reads the file through its library, with the program's messages
+// ("Not a BMP File!", "Not a JPG File!", "No TIF File", "No PCD File",
+// "No PCX File", "Falsches Fileformat"). A conversion that fails after the
+// file test passed returns null without a message of its own. The file is
+// opened by the path as given; only the extension test is upper-cased.
+HDIB ReadPictureFile(const std::string& fullPath);
+
+// Widens the DIB to 24 bits and fits it into the frame by the load mode.
+// Takes the DIB: it and its widened copy are freed before returning. Bit
+// counts other than 1, 4, 8, 16, 24 and 32, and a widening that fails,
+// leave the frame unchanged. 1 when the frame was drawn.
+int ImportDIB(CPicture& picture, HDIB dib);
+
+// ReadPictureFile, then ImportDIB. 1 when the frame was drawn.
+int ImportPictureFile(CPicture& picture, const std::string& fullPath);
+
+}  // namespace korva

@@ -1,0 +1,7 @@
+#include "picture/load_mode.h"
+
+namespace korva {
+
+int LoadMode = kLoadWhole;
+
+}  // namespace korva
