@@ -1,0 +1,203 @@
+#include "tools/converter/converter_session.h"
+
+#include <algorithm>
+
+#include "converter/modes.h"
+
+namespace korva::sim {
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kPacingGrain = 64;  // wake up for this many bytes at a time
+
+const char* const kModeNames[kModeCount] = {"8 s B/W", "16 s B/W", "32 s B/W", "64 s B/W", "M1", "M2",
+                                            "S1",      "S2",       "DX",       "Wraase 120", "Wraase 180"};
+
+int ModeOfBlock(const Command& c) {
+  const std::uint8_t vis = static_cast<std::uint8_t>(c.registers[4] >> 8);
+  for (int i = 0; i < kModeCount; ++i) {
+    if (kModes[i].vis == vis && kModes[i].close == c.close) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+ConverterSession::ConverterSession(SessionOptions options, TimePoint) : options_(std::move(options)) {
+  if (options_.pictures.empty()) options_.pictures.push_back(TestCard());
+}
+
+ConverterSession::~ConverterSession() = default;
+
+void ConverterSession::Log(const std::string& line) const {
+  if (options_.log) options_.log(line);
+}
+
+std::chrono::nanoseconds ConverterSession::LinkTime(std::size_t bytes) const {
+  if (options_.fast) return std::chrono::nanoseconds(0);
+  return std::chrono::nanoseconds(static_cast<long long>(bytes) * 1'000'000'000LL / kLinkBytesPerSecond);
+}
+
+void ConverterSession::Schedule(std::uint8_t byte, TimePoint when) {
+  // Replies leave in order, never before one scheduled earlier.
+  if (!replies_.empty()) when = std::max(when, replies_.back().when);
+  replies_.push_back({when, byte});
+}
+
+void ConverterSession::Feed(std::span<const std::uint8_t> bytes, TimePoint now) {
+  for (std::uint8_t b : bytes) {
+    if (auto command = parser_.Feed(b)) Handle(*command, now);
+  }
+}
+
+void ConverterSession::Handle(const Command& command, TimePoint now) {
+  switch (command.kind) {
+    case Command::Kind::ReceiveStart:
+      Log("receive start");
+      if (rx_phase_ == RxPhase::Off) {
+        rx_phase_ = RxPhase::Waiting;
+        rx_until_ = now + options_.first_delay;
+      }
+      break;
+    case Command::Kind::Stop:
+      Log("stop");
+      EndTransmission("stopped");
+      rx_phase_ = RxPhase::Off;
+      out_.clear();
+      break;
+    case Command::Kind::TransmitStart:
+      Log("transmit start");
+      rx_phase_ = RxPhase::Off;
+      out_.clear();
+      EndTransmission("interrupted");
+      tx_ = std::make_unique<TransmitReassembler>(kModes[mode_].params);
+      tx_line_bytes_ = kModes[mode_].params.LineBytes;
+      in_line_ = false;
+      first_line_empty_ = false;
+      line_.clear();
+      Schedule(kFirstReply, now);
+      break;
+    case Command::Kind::Mode:
+      OnMode(command);
+      break;
+    case Command::Kind::LineData:
+      OnLineByte(command.byte, now);
+      break;
+  }
+}
+
+void ConverterSession::OnMode(const Command& c) {
+  const int index = ModeOfBlock(c);
+  const int vis = VisCodeFromRegister(static_cast<std::uint8_t>(c.registers[4] >> 8));
+  if (index < 0) {
+    Log("mode block with unknown VIS code " + std::to_string(vis) + " ignored");
+    return;
+  }
+  mode_ = index;
+  std::string line = std::string("mode ") + kModeNames[index] + " (VIS " + std::to_string(vis) + ", " +
+                     (IsColourMode(index) ? "colour" : "B/W");
+  if (IsColourMode(index)) line += ", slant " + std::to_string(c.registers[3]);
+  Log(line + ")");
+}
+
+void ConverterSession::OnLineByte(std::uint8_t byte, TimePoint now) {
+  if (!tx_) return;
+  if (byte == kLineMark) {
+    if (in_line_ && line_.empty() && tx_->lines() == 0) first_line_empty_ = true;  // EPROM A form
+    if (in_line_ && !line_.empty()) tx_->AddLine(line_);  // cut short: keep what came
+    in_line_ = true;
+    line_.clear();
+    return;
+  }
+  if (!in_line_) return;
+  line_.push_back(byte);
+  if (static_cast<int>(line_.size()) + 1 < tx_line_bytes_) return;
+  tx_->AddLine(line_);
+  in_line_ = false;
+  line_.clear();
+  const TimePoint sent = now + LinkTime(static_cast<std::size_t>(tx_line_bytes_));
+  if (tx_->lines() >= 2) Schedule(kLineMark, sent);
+  if (tx_->complete()) {
+    if (options_.kind == ConverterKind::SC3) Schedule(kPictureStart, sent);
+    EndTransmission("complete");
+  }
+}
+
+void ConverterSession::EndTransmission(const char* why) {
+  if (!tx_) return;
+  const int lines = tx_->lines();
+  if (lines > 0) {
+    const bool a_form = first_line_empty_;
+    if (a_form != (options_.eprom_set == 0)) {
+      Log(std::string("transmit start came in the EPROM ") + (a_form ? "A" : "B") + " form");
+    }
+    Log(std::string("transmission ") + why + " after " + std::to_string(lines) + " lines");
+    if (options_.picture_received) options_.picture_received(tx_->frame(), lines);
+  }
+  tx_.reset();
+}
+
+std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
+  std::size_t due = 0;
+  while (due < replies_.size() && replies_[due].when <= now) out_.push_back(replies_[due++].byte);
+  replies_.erase(replies_.begin(), replies_.begin() + static_cast<std::ptrdiff_t>(due));
+  if (!out_.empty() || rx_phase_ == RxPhase::Off) return out_;
+
+  if (rx_phase_ == RxPhase::Waiting && now >= rx_until_) {
+    const Frame& picture = options_.pictures[picture_index_++ % options_.pictures.size()];
+    stream_ = PictureLines(picture, kModes[mode_].params, options_.faults);
+    stream_at_ = 0;
+    const Bytes start = PictureStart(options_.faults, random_);
+    out_.insert(out_.end(), start.begin(), start.end());
+    Log(std::string("sending picture ") + std::to_string(picture_index_) + " in " + kModeNames[mode_]);
+    rx_phase_ = RxPhase::Gap;
+    rx_until_ = now + options_.start_gap;
+  } else if (rx_phase_ == RxPhase::Gap && now >= rx_until_) {
+    rx_phase_ = RxPhase::Lines;
+    stream_t0_ = now;
+  }
+  if (rx_phase_ == RxPhase::Lines) {
+    std::size_t allowed = stream_.size();
+    if (!options_.fast) {
+      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - stream_t0_).count();
+      allowed = std::min<std::size_t>(allowed, static_cast<std::size_t>(elapsed) * kLinkBytesPerSecond / 1'000'000);
+    }
+    const std::size_t n = std::min(kChunk, allowed - std::min(allowed, stream_at_));
+    out_.insert(out_.end(), stream_.begin() + static_cast<std::ptrdiff_t>(stream_at_),
+                stream_.begin() + static_cast<std::ptrdiff_t>(stream_at_ + n));
+    stream_at_ += n;
+    if (stream_at_ == stream_.size()) {
+      rx_phase_ = RxPhase::Waiting;
+      rx_until_ = now + options_.interval;
+    }
+  }
+  return out_;
+}
+
+void ConverterSession::Consume(std::size_t n) {
+  out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(std::min(n, out_.size())));
+}
+
+std::optional<TimePoint> ConverterSession::NextDue(TimePoint now) const {
+  std::optional<TimePoint> next;
+  auto consider = [&](TimePoint t) {
+    if (!next || t < *next) next = t;
+  };
+  if (!out_.empty()) consider(now);
+  if (!replies_.empty()) consider(replies_.front().when);
+  switch (rx_phase_) {
+    case RxPhase::Off:
+      break;
+    case RxPhase::Waiting:
+    case RxPhase::Gap:
+      consider(rx_until_);
+      break;
+    case RxPhase::Lines:
+      consider(options_.fast ? now : stream_t0_ + LinkTime(stream_at_ + kPacingGrain));
+      break;
+  }
+  return next;
+}
+
+}  // namespace korva::sim

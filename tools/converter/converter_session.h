@@ -1,0 +1,103 @@
+// The converter's side of the link, without the plumbing: what the station
+// program sends goes in, what the converter answers comes out when it is due.
+//  - receive: after a receive start, pictures one after another with a pause,
+//    in the selected mode, paced like the real link (57600 baud, ten bits a
+//    byte) or as fast as they are taken;
+//  - transmit: after a transmit start, a first reply byte, then 01 after each
+//    line from the second on, and for an SC3 converter FF when the picture
+//    is complete; the picture rebuilt from the lines goes to a callback.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/converter/command_parser.h"
+#include "tools/converter/frame.h"
+#include "tools/converter/receive_stream.h"
+#include "tools/converter/transmit_reassembler.h"
+
+namespace korva::sim {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+
+inline constexpr int kLinkBytesPerSecond = 57600 / 10;
+inline constexpr std::uint8_t kFirstReply = 0x06;  // any value; never read as a line request or the end
+
+enum class ConverterKind { TQ, SC3 };
+
+struct SessionOptions {
+  bool fast = false;
+  ConverterKind kind = ConverterKind::TQ;
+  int eprom_set = 1;  // 0 = A, 1 = B: the transmit-start form this box expects
+  std::chrono::milliseconds interval{5000};        // pause between pictures
+  std::chrono::milliseconds first_delay{1000};     // from a receive start to the first picture
+  std::chrono::milliseconds start_gap{1000};       // between the picture start and the first line
+  std::vector<Frame> pictures;                     // sent in turn; none: the test card
+  ReceiveFaults faults;
+  std::function<void(const std::string&)> log;
+  std::function<void(const Frame&, int lines)> picture_received;  // a transmitted picture, rebuilt
+};
+
+class ConverterSession {
+ public:
+  ConverterSession(SessionOptions options, TimePoint now);
+  ~ConverterSession();
+
+  void Feed(std::span<const std::uint8_t> bytes, TimePoint now);
+  // The bytes due for the program; write what the link takes, then Consume.
+  std::span<const std::uint8_t> Output(TimePoint now);
+  void Consume(std::size_t n);
+  // When more output falls due without new input; nullopt: only input brings more.
+  std::optional<TimePoint> NextDue(TimePoint now) const;
+
+  int mode() const { return mode_; }
+  bool receiving() const { return rx_phase_ != RxPhase::Off; }
+  bool transmitting() const { return tx_ != nullptr; }
+
+ private:
+  enum class RxPhase { Off, Waiting, Gap, Lines };
+  void Handle(const Command& command, TimePoint now);
+  void OnMode(const Command& command);
+  void OnLineByte(std::uint8_t byte, TimePoint now);
+  void EndTransmission(const char* why);
+  void Schedule(std::uint8_t byte, TimePoint when);
+  void Log(const std::string& line) const;
+  std::chrono::nanoseconds LinkTime(std::size_t bytes) const;
+
+  SessionOptions options_;
+  CommandParser parser_;
+  std::mt19937 random_{12345};
+  int mode_ = kModeM1;
+
+  // Receive.
+  RxPhase rx_phase_ = RxPhase::Off;
+  TimePoint rx_until_{};
+  Bytes stream_;            // the lines of the picture being sent
+  std::size_t stream_at_ = 0;
+  TimePoint stream_t0_{};
+  std::size_t picture_index_ = 0;
+
+  // Transmit.
+  std::unique_ptr<TransmitReassembler> tx_;
+  Bytes line_;
+  bool in_line_ = false;
+  bool first_line_empty_ = false;
+  int tx_line_bytes_ = 0;
+
+  struct Reply {
+    TimePoint when;
+    std::uint8_t byte;
+  };
+  std::vector<Reply> replies_;
+  Bytes out_;
+};
+
+}  // namespace korva::sim
