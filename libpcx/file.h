@@ -17,6 +17,13 @@ class File {
   explicit operator bool() const { return file_ != nullptr; }
   std::FILE* get() const { return file_; }
 
+  // Closes now; false when what was still buffered could not be written.
+  bool close() {
+    const bool ok = file_ != nullptr && std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+  }
+
  private:
   std::FILE* file_;
 };

@@ -72,7 +72,9 @@ bool decode(const Header& h, const BYTE* data, std::size_t size, BYTE* bits, std
 }
 
 // The colour table of 1- and 4-bit pictures: from the header, a useless
-// two-colour table made black and white, the built-in table for version 3.
+// two-colour table made black and white, the built-in table for 16-colour
+// pictures of version 3. (The built-in table is an EGA palette: its first
+// two entries, black and dark blue, would make a monochrome picture wrong.)
 void header_colors(const Header& h, int count, RGBQUAD* table) {
   for (int i = 0; i < count; ++i) {
     table[i] = RGBQUAD{h.colormap[3 * i + 2], h.colormap[3 * i + 1], h.colormap[3 * i], 0};
@@ -81,7 +83,7 @@ void header_colors(const Header& h, int count, RGBQUAD* table) {
     table[0] = RGBQUAD{0, 0, 0, 0};
     table[1] = RGBQUAD{255, 255, 255, 0};
   }
-  if (h.version == 3) {
+  if (h.version == 3 && count == 16) {
     for (int i = 0; i < count; ++i) table[i] = kBuiltInColors[i];
   }
 }

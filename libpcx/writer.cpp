@@ -229,6 +229,12 @@ BOOL write_pcx(const char* path, HDIB dib, const PCXStruct& options) {
   GlobalHandle planes(gather_planes(picture, h, lines, progress));
   if (!planes || !write_planes(file.get(), planes.get(), lines, h, progress)) return 0;
   if (picture.bit_count == 8 && !write_trailing_colors(file.get(), picture)) return 0;
+  // Written bytes may still sit in the stream's buffer: a full disk shows
+  // only now.
+  if (!file.close()) {
+    Report("Fehler beim Schreiben der PCX-Bilddaten!");
+    return 0;
+  }
   return 1;
 }
 
