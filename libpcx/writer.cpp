@@ -135,13 +135,14 @@ bool write_all(std::FILE* file, const void* bytes, std::size_t count) {
   return false;
 }
 
-// The scan lines of the whole picture, top first, each planes x L bytes,
-// in a block of whole groups of eight lines (the lines past the picture
-// stay zero). Null after a message.
-HGLOBAL gather_planes(const Picture& p, const Header& h, std::size_t lines, ProgressDialog& progress) {
+// The scan lines of the picture, top first, each planes x L bytes. Only
+// the picture's own lines: readers that expect the 256-colour table right
+// behind the last one would take the colours from any line beyond it. Null
+// after a message.
+HGLOBAL gather_planes(const Picture& p, const Header& h, ProgressDialog& progress) {
   const std::size_t line = h.bytes_per_line;
   const std::size_t scan = h.planes * line;
-  HGLOBAL block = GlobalAlloc(GHND, lines * scan);
+  HGLOBAL block = GlobalAlloc(GHND, static_cast<std::size_t>(p.height) * scan);
   if (block == nullptr) {
     Report("Zu wenig Speicher für PCX-Bitmap vorhanden");
     return nullptr;
@@ -225,9 +226,8 @@ BOOL write_pcx(const char* path, HDIB dib, const PCXStruct& options) {
   WaitCursor wait;
   if (!write_all(file.get(), header_bytes, sizeof header_bytes)) return 0;
 
-  const std::size_t lines = (static_cast<std::size_t>(picture.height) + 7) / 8 * 8;
-  GlobalHandle planes(gather_planes(picture, h, lines, progress));
-  if (!planes || !write_planes(file.get(), planes.get(), lines, h, progress)) return 0;
+  GlobalHandle planes(gather_planes(picture, h, progress));
+  if (!planes || !write_planes(file.get(), planes.get(), picture.height, h, progress)) return 0;
   if (picture.bit_count == 8 && !write_trailing_colors(file.get(), picture)) return 0;
   // Written bytes may still sit in the stream's buffer: a full disk shows
   // only now.

@@ -112,15 +112,16 @@ TEST_F(PcxDialogs, ProgressBoxCountsRowsThenRleLines) {
     Provider provider;
     const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 24, rle ? 1u : 0u};
     ASSERT_EQ(ConvertDIBtoPCXEx(path_.c_str(), dib.handle(), &options), 1);
-    ASSERT_EQ(provider.shown().size(), 1u);
-    const auto& box = provider.shown().front();
+    const auto shown = provider.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& box = shown.front();
     EXPECT_EQ(box.template_id, 200);
     EXPECT_FALSE(box.modal);
     EXPECT_EQ(provider.captions, std::vector<std::string>{"PCX-Konvertierung"});
     EXPECT_EQ(box.text_history.at(101), std::vector<std::string>{"2.0"});
-    // Four rows, and with RLE the 8 scan lines of the padded buffer.
+    // Four rows gathered, then with RLE four scan lines encoded.
     const std::vector<std::string> expected =
-        rle ? std::vector<std::string>{"0", "12", "25", "37", "50", "56", "62", "68", "75", "81", "87", "93"}
+        rle ? std::vector<std::string>{"0", "12", "25", "37", "50", "62", "75", "87"}
             : std::vector<std::string>{"0", "25", "50", "75"};
     EXPECT_EQ(box.text_history.at(201), expected);
     EXPECT_EQ(provider.openModeless(), 0);

@@ -167,6 +167,12 @@ Rgb DibPixels(HDIB dib) {
   return out;
 }
 
+void PrintTo(const Rgb& picture, std::ostream* out) {
+  *out << picture.width << "x" << picture.height << " {";
+  for (std::size_t i = 0; i < picture.pixels.size() && i < 24; ++i) *out << (i ? " " : "") << int{picture.pixels[i]};
+  *out << (picture.pixels.size() > 24 ? " ...}" : "}");
+}
+
 int DibIndex(HDIB dib, int x, int y) { return DibView(dib).index(x, y); }
 
 std::vector<RGBQUAD> DibColors(HDIB dib) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct Rgb {
   Bytes pixels;
   bool operator==(const Rgb&) const = default;
 };
+// Size and the first few pixels, for failure messages.
+void PrintTo(const Rgb& picture, std::ostream* out);
 Rgb DibPixels(HDIB dib);
 Rgb PnmPixels(const Bytes& file);  // P4 or P6 with maxval 255
 Bytes PpmBytes(const Rgb& picture);  // P6

@@ -4,7 +4,8 @@
 // ImageMagick reads every monochrome PCX file with index 0 white and 1
 // black, whatever colours the file's table gives them; netpbm follows the
 // table, as we do. For 1-bit files ImageMagick is therefore held to that
-// fixed reading instead.
+// fixed reading instead. pcxtoppm reads RLE data only ("unknown encoding
+// scheme: 0"), so our uncompressed files go to ImageMagick alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -166,7 +167,9 @@ TEST_F(PcxPeers, TheySeeOurFilesAsWeWroteThem) {
       const auto pcx = dir_ / "ours.pcx";
       const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 0, rle ? 1u : 0u};
       ASSERT_EQ(ConvertDIBtoPCXEx(pcx.c_str(), dib.handle(), &options), 1);
-      EXPECT_EQ(Netpbm(pcx), picture);
+      if (rle) {
+        EXPECT_EQ(Netpbm(pcx), picture);
+      }
       EXPECT_EQ(ImageMagick(pcx), picture);
     }
   }

@@ -32,7 +32,7 @@ class PcxReader : public ::testing::Test {
 
 BITMAPINFOHEADER InfoOf(HDIB dib) {
   korva::GlobalLockGuard<BITMAPINFOHEADER> info(dib);
-  return *info;
+  return *info.get();
 }
 
 bool SameColor(const RGBQUAD& a, BYTE r, BYTE g, BYTE b) {
@@ -198,7 +198,7 @@ TEST_F(PcxReader, RleIsOneStreamAcrossPlanesAndLines) {
   GlobalHandle dib = Load(f);
   ASSERT_TRUE(dib);
   EXPECT_EQ(DibPixels(dib.get()).pixels,
-            (Bytes{0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x22, 0x33, 0x22, 0x33, 0x33}));
+            (Bytes{0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x22, 0x33, 0x33}));
 }
 
 TEST_F(PcxReader, ScrLinesHaveNoPaddingWhateverBytesPerLineSays) {

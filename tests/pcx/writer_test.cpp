@@ -85,19 +85,18 @@ TEST_F(PcxWriter, HeaderForEachBitCount) {
   EXPECT_TRUE(boxes_.texts().empty());
 }
 
-TEST_F(PcxWriter, RawPlaneLinesAndPaddingRows) {
+TEST_F(PcxWriter, RawPlaneLines) {
   // 24 bits, width 5: red, green, blue plane lines of 5 bytes and a zero;
-  // the picture's 2 rows are followed by 6 zero rows up to a group of 8.
+  // nothing after the picture's two scan lines.
   Dib rgb(5, 2, 24);
   for (int x = 0; x < 5; ++x) {
     rgb.SetPixel(x, 0, static_cast<BYTE>(0x10 + x), static_cast<BYTE>(0x20 + x), static_cast<BYTE>(0x30 + x));
     rgb.SetPixel(x, 1, static_cast<BYTE>(0x40 + x), static_cast<BYTE>(0x50 + x), static_cast<BYTE>(0x60 + x));
   }
   Bytes file = Write(rgb.handle(), false);
-  ASSERT_EQ(file.size(), 128u + 8 * 18);
+  ASSERT_EQ(file.size(), 128u + 2 * 18);
   Bytes expected = {0x10, 0x11, 0x12, 0x13, 0x14, 0, 0x20, 0x21, 0x22, 0x23, 0x24, 0, 0x30, 0x31, 0x32, 0x33, 0x34, 0,
                     0x40, 0x41, 0x42, 0x43, 0x44, 0, 0x50, 0x51, 0x52, 0x53, 0x54, 0, 0x60, 0x61, 0x62, 0x63, 0x64, 0};
-  expected.resize(8 * 18, 0);
   EXPECT_EQ(Bytes(file.begin() + 128, file.end()), expected);
 
   // 4 bits: plane k gathers bit k of each index, the first pixel on top.
@@ -106,7 +105,7 @@ TEST_F(PcxWriter, RawPlaneLinesAndPaddingRows) {
   for (int x = 0; x < 10; ++x) ega.SetIndex(x, 0, indices[x]);
   ega.Row(0)[5] = 0xFF;  // padding nibbles of the DIB row carry nothing over
   file = Write(ega.handle(), false);
-  ASSERT_EQ(file.size(), 128u + 8 * 4 * 2);
+  ASSERT_EQ(file.size(), 128u + 4 * 2);
   const Bytes planes = {0b10001010, 0b10000000, 0b01001010, 0b01000000,
                         0b00101001, 0b10000000, 0b00011001, 0b01000000};
   EXPECT_EQ(Bytes(file.begin() + 128, file.begin() + 136), planes);
@@ -117,9 +116,8 @@ TEST_F(PcxWriter, RleRunsStayInsideAScanLine) {
   Dib flat(100, 1, 8, Grey(256));
   std::memset(flat.Row(0), 0x05, 100);
   Bytes file = Write(flat.handle(), true);
-  // 63 + 37 bytes of 5, then 7 padding lines of 100 zeros, then the table.
+  // 63 + 37 bytes of 5, then the table.
   Bytes expected = {0xFF, 0x05, 0xE5, 0x05};
-  for (int i = 0; i < 7; ++i) expected.insert(expected.end(), {0xFF, 0x00, 0xE5, 0x00});
   ASSERT_EQ(file.size(), 128 + expected.size() + 769);
   EXPECT_EQ(Bytes(file.begin() + 128, file.begin() + 128 + expected.size()), expected);
 
@@ -130,7 +128,6 @@ TEST_F(PcxWriter, RleRunsStayInsideAScanLine) {
   high.Row(1)[1] = 0x05;
   file = Write(high.handle(), true);
   expected = {0xC1, 0xC8, 0x05, 0xC2, 0x05};
-  for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {0xC2, 0x00});
   EXPECT_EQ(Bytes(file.begin() + 128, file.end() - 769), expected);
 
   // Within a scan line a run goes on from one plane into the next.
@@ -144,7 +141,7 @@ TEST_F(PcxWriter, RleRunsStayInsideAScanLine) {
 TEST_F(PcxWriter, EightBitTableFollowsTheDataUpTo256Entries) {
   Dib dib(2, 1, 8, {RGBQUAD{3, 2, 1, 0}, RGBQUAD{6, 5, 4, 0}, RGBQUAD{9, 8, 7, 0}});
   const Bytes file = Write(dib.handle(), false);
-  ASSERT_EQ(file.size(), 128u + 8 * 2 + 769);
+  ASSERT_EQ(file.size(), 128u + 2 + 769);
   Bytes expected(769, 0);
   expected[0] = 12;
   for (int i = 0; i < 9; ++i) expected[1 + i] = static_cast<BYTE>(i + 1);
@@ -229,7 +226,7 @@ TEST_F(PcxWriter, RefusalsShowTheirMessages) {
     Dib spoilt(4, 4, 8, Grey(256));
     {
       korva::GlobalLockGuard<BITMAPINFOHEADER> info(spoilt.handle());
-      c.spoil(*info);
+      c.spoil(*info.get());
     }
     EXPECT_TRUE(Write(spoilt.handle(), false).empty());
     EXPECT_EQ(boxes_.texts(), std::vector<std::string>{c.message});
