@@ -118,13 +118,14 @@ int main(int argc, char** argv) {
   }
   const int master = pty.master();
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  std::printf("%s\n", pty.slave_path().c_str());
-  std::fflush(stdout);
   if (!args.link.empty()) {
     std::filesystem::remove(args.link, ec);
     std::filesystem::create_symlink(pty.slave_path(), args.link, ec);
     if (ec) LogLine("cannot link " + args.link + ": " + ec.message());
   }
+  // Printed once the link is there, so a reader of this line may use either.
+  std::printf("%s\n", pty.slave_path().c_str());
+  std::fflush(stdout);
 
   g_stop_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   struct sigaction sa {};
