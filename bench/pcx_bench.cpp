@@ -44,18 +44,18 @@ HDIB MakePicture() {
   return dib;
 }
 
-// The test file, written once by our writer.
+// The test file, written once by our writer and removed by main.
+std::string g_file;
+
 const std::string& TestFile() {
-  static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / ("korva_pcx_bench_" + std::to_string(getpid()) + ".pcx")).string();
+  if (g_file.empty()) {
+    g_file = (std::filesystem::temp_directory_path() / ("korva_pcx_bench_" + std::to_string(getpid()) + ".pcx")).string();
     HDIB dib = MakePicture();
     const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 24, 1};
-    if (!ConvertDIBtoPCXEx(p.c_str(), dib, &options)) std::abort();
+    if (!ConvertDIBtoPCXEx(g_file.c_str(), dib, &options)) std::abort();
     GlobalFree(dib);
-    std::atexit([] { std::remove(TestFile().c_str()); });
-    return p;
-  }();
-  return path;
+  }
+  return g_file;
 }
 
 void BM_KorvaReadPCX(benchmark::State& state) {
@@ -96,4 +96,11 @@ BENCHMARK(BM_KorvaReadPCX)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NetpbmPcxtoppm)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ImageMagickConvert)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!g_file.empty()) std::filesystem::remove(g_file);
+  return 0;
+}

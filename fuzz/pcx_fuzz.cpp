@@ -20,7 +20,7 @@ void remove_file() { std::remove(g_path.c_str()); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korva::SetGlobalAllocLimit(64u << 20);
+  korva::SetGlobalAllocLimit(16u << 20);
   korva::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
   char name[] = "/tmp/korva_pcx_fuzz_XXXXXX";
   const int fd = mkstemp(name);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HDIB dib = ConvertPCXtoDIB(g_path.c_str());
   if (dib != nullptr) {
     if (GlobalSize(dib) < (1u << 20)) {
-      const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 0, size % 2u};
+      const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 0, static_cast<DWORD>(size % 2)};
       ConvertDIBtoPCXEx("/dev/null", dib, &options);
     }
     GlobalFree(dib);

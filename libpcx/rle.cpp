@@ -28,15 +28,30 @@ void LineSource::skip(std::size_t count) {
     pos_ += std::min(count, size_ - std::min(pos_, size_));
     return;
   }
-  BYTE scratch[256];
   while (count > 0) {
-    const std::size_t n = std::min(count, sizeof scratch);
-    decode(scratch, n);
-    count -= n;
+    if (run_ > 0) {
+      const std::size_t n = std::min(run_, count);
+      run_ -= n;
+      count -= n;
+      continue;
+    }
+    if (pos_ >= size_) return;
+    const BYTE b = data_[pos_++];
+    if (b < kRunMark) {
+      --count;
+    } else if (pos_ < size_) {
+      run_ = b & 0x3F;  // what the skip leaves of it, the next read gets
+      run_value_ = data_[pos_++];
+    }
   }
 }
 
 void LineSource::decode(BYTE* out, std::size_t count) {
+  // Locals, not members, in the loops: stores through out may alias any
+  // member and would force it to be reloaded for every byte.
+  const BYTE* const data = data_;
+  const std::size_t size = size_;
+  std::size_t pos = pos_;
   while (count > 0) {
     if (run_ > 0) {
       const std::size_t n = std::min(run_, count);
@@ -46,19 +61,28 @@ void LineSource::decode(BYTE* out, std::size_t count) {
       run_ -= n;
       continue;
     }
-    if (pos_ >= size_) {
+    if (pos >= size) {
       std::memset(out, 0, count);
-      return;
+      break;
     }
-    const BYTE b = data_[pos_++];
-    if (b < kRunMark) {
-      *out++ = b;
-      --count;
-    } else if (pos_ < size_) {
-      run_ = b & 0x3F;
-      run_value_ = data_[pos_++];
+    // A stretch of single bytes up to the next run mark.
+    const std::size_t limit = std::min(count, size - pos);
+    std::size_t n = 0;
+    while (n < limit && data[pos + n] < kRunMark) {
+      out[n] = data[pos + n];
+      ++n;
+    }
+    out += n;
+    count -= n;
+    pos += n;
+    if (n == limit) continue;
+    const BYTE mark = data[pos++];
+    if (pos < size) {
+      run_ = mark & 0x3F;
+      run_value_ = data[pos++];
     }
   }
+  pos_ = pos;
 }
 
 std::size_t EncodeLine(const BYTE* line, std::size_t count, BYTE* out) {

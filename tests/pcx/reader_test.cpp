@@ -184,21 +184,21 @@ TEST_F(PcxReader, TwentyFourBitPlanesAreRedGreenBlue) {
   EXPECT_EQ(DibPixels(dib.get()).pixels, (Bytes{1, 4, 7, 2, 5, 8, 3, 6, 9}));
 }
 
-TEST_F(PcxReader, RleIsOneStreamAcrossPlanesAndLines) {
+TEST_F(PcxReader, RleIsOneStreamAcrossPlanesPaddingAndLines) {
   PcxFile f;
   f.encoding = 1;
   f.bits_per_pixel = 8;
   f.planes = 3;
   f.width = 2;
   f.height = 2;
-  f.bytes_per_line = 2;
-  // One run of 5 covers red and green of row 0 and half of blue; another
-  // runs from row 0 into row 1.
-  f.data = {0xC5, 0x11, 0xC3, 0x22, 0xC4, 0x33};
+  f.bytes_per_line = 3;  // one byte of padding after each plane line
+  // Runs reach from red into green, over the padding into blue, and from
+  // the first scan line into the second.
+  f.data = {0xC4, 0x11, 0xC6, 0x22, 0xC5, 0x33, 0xC3, 0x44};
   GlobalHandle dib = Load(f);
   ASSERT_TRUE(dib);
   EXPECT_EQ(DibPixels(dib.get()).pixels,
-            (Bytes{0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x22, 0x33, 0x33}));
+            (Bytes{0x11, 0x11, 0x22, 0x11, 0x22, 0x22, 0x22, 0x33, 0x44, 0x33, 0x33, 0x44}));
 }
 
 TEST_F(PcxReader, ScrLinesHaveNoPaddingWhateverBytesPerLineSays) {
