@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int lines = 0;
   options.picture_received = [&](const Frame&, int n) { lines += n; };
   TimePoint now{};
-  ConverterSession session(options, now);
+  ConverterSession session(options);
   for (std::size_t at = 0; at < size; at += 97) {
     const std::size_t n = std::min<std::size_t>(97, size - at);
     session.Feed({data + at, n}, now);

@@ -101,7 +101,7 @@ struct SessionRun {
     o.eprom_set = eprom;
     o.log = [this](const std::string& s) { log.push_back(s); };
     o.picture_received = [this](const Frame& f, int) { pictures.push_back(f); };
-    session = std::make_unique<sim::ConverterSession>(o, now);
+    session = std::make_unique<sim::ConverterSession>(o);
   }
   Bytes Send(const Bytes& bytes) {
     session->Feed(bytes, now);

@@ -24,7 +24,7 @@ int ModeOfBlock(const Command& c) {
 
 }  // namespace
 
-ConverterSession::ConverterSession(SessionOptions options, TimePoint) : options_(std::move(options)) {
+ConverterSession::ConverterSession(SessionOptions options) : options_(std::move(options)) {
   if (options_.pictures.empty()) options_.pictures.push_back(TestCard());
 }
 

@@ -48,7 +48,7 @@ struct SessionOptions {
 
 class ConverterSession {
  public:
-  ConverterSession(SessionOptions options, TimePoint now);
+  explicit ConverterSession(SessionOptions options);
   ~ConverterSession();
 
   void Feed(std::span<const std::uint8_t> bytes, TimePoint now);

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     if (WritePicture(name, frame)) LogLine("wrote " + name + " (" + std::to_string(lines) + " lines)");
     else LogLine("cannot write " + name);
   };
-  ConverterSession session(args.session, Clock::now());
+  ConverterSession session(args.session);
 
   for (;;) {
     const TimePoint now = Clock::now();
