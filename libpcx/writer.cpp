@@ -48,17 +48,11 @@ HDIB normalise(HDIB dib, const DibFacts& facts, GlobalHandle& unpacked, GlobalHa
   }
   DibFacts now;
   dib_facts(source, now);
-  if (now.bit_count == 16) {
-    widened.reset(DIB16To24(source));
+  const bool sixteen = now.bit_count == 16;
+  if (sixteen || now.bit_count == 32) {
+    widened.reset(sixteen ? DIB16To24(source) : DIB32To24(source));
     if (!widened) {
-      Report("Fehler in 16-Bit-DIB!");
-      return nullptr;
-    }
-    source = widened.get();
-  } else if (now.bit_count == 32) {
-    widened.reset(DIB32To24(source));
-    if (!widened) {
-      Report("Fehler in 32-Bit-DIB!");
+      Report(sixteen ? "Fehler in 16-Bit-DIB!" : "Fehler in 32-Bit-DIB!");
       return nullptr;
     }
     source = widened.get();
@@ -69,7 +63,6 @@ HDIB normalise(HDIB dib, const DibFacts& facts, GlobalHandle& unpacked, GlobalHa
 // A locked, uncompressed DIB of 1, 4, 8 or 24 bits whose rows all lie in
 // its block.
 struct Picture {
-  const BITMAPINFOHEADER* info = nullptr;
   const RGBQUAD* colors = nullptr;
   DWORD color_count = 0;
   int width = 0;
@@ -87,7 +80,6 @@ struct Picture {
 
 bool describe(const GlobalLockGuard<BYTE>& block, Picture& p) {
   const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(block.get());
-  p.info = info;
   p.bit_count = info->biBitCount;
   p.width = info->biWidth;
   p.bottom_up = info->biHeight >= 0;
@@ -100,9 +92,11 @@ bool describe(const GlobalLockGuard<BYTE>& block, Picture& p) {
   p.color_count = GetColorsInPalette(block.get());
   p.colors = reinterpret_cast<const RGBQUAD*>(block.get() + sizeof(BITMAPINFOHEADER));
   p.bits = GetDIBBits(block.get());
-  const std::uint64_t needed =
-      static_cast<std::uint64_t>(p.bits - block.get()) + static_cast<std::uint64_t>(p.stride) * p.height;
-  return p.bits >= block.get() + sizeof(BITMAPINFOHEADER) && needed <= block.size();
+  // A header may claim a colour table or rows that its block does not hold.
+  const std::uint64_t offset =
+      reinterpret_cast<std::uintptr_t>(p.bits) - reinterpret_cast<std::uintptr_t>(block.get());
+  return offset >= sizeof(BITMAPINFOHEADER) + 4ull * p.color_count &&
+         offset + static_cast<std::uint64_t>(p.stride) * p.height <= block.size();
 }
 
 Header header_for(const Picture& p, const PCXStruct& options) {

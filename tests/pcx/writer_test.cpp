@@ -175,6 +175,55 @@ TEST_F(PcxWriter, EveryBitCountReadsBack) {
   EXPECT_TRUE(boxes_.texts().empty());
 }
 
+TEST_F(PcxWriter, SixteenThirtyTwoAndRleDibsAreConvertedFirst) {
+  Dib sixteen(2, 1, 16);
+  const WORD words[2] = {0x7C00, 0x03FF};  // 5-5-5: full red; full green and blue
+  std::memcpy(sixteen.Row(0), words, sizeof words);
+  Dib thirty_two(1, 1, 32);
+  const DWORD pixel = 0x00112233;
+  std::memcpy(thirty_two.Row(0), &pixel, sizeof pixel);
+  Dib rle(4, 1, 8, Grey(256));
+  {
+    korva::GlobalLockGuard<BITMAPINFOHEADER> info(rle.handle());
+    info->biCompression = BI_RLE8;
+    info->biSizeImage = 4;
+  }
+  const BYTE stream[4] = {4, 7, 0, 1};  // four pixels of 7, end of picture
+  std::memcpy(rle.Row(0), stream, sizeof stream);
+
+  struct Case {
+    const char* name;
+    HDIB dib;
+    int planes;
+    Bytes pixels;
+  };
+  const RGBQUAD seven = Grey(256)[7];
+  const Bytes grey7 = {seven.rgbRed, seven.rgbGreen, seven.rgbBlue};
+  Bytes four_sevens;
+  for (int i = 0; i < 4; ++i) four_sevens.insert(four_sevens.end(), grey7.begin(), grey7.end());
+  const Case cases[] = {
+      {"16 bits", sixteen.handle(), 3, {248, 0, 0, 0, 248, 248}},
+      {"32 bits", thirty_two.handle(), 3, {0x11, 0x22, 0x33}},
+      {"RLE8", rle.handle(), 1, four_sevens},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = [&] {
+      korva::GlobalLockGuard<BYTE> bytes(c.dib);
+      return Bytes(bytes.get(), bytes.get() + bytes.size());
+    }();
+    const Bytes file = Write(c.dib, true);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(ParseHeader(file).planes, c.planes);
+    GlobalHandle back(ConvertPCXtoDIB(path_.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibPixels(back.get()).pixels, c.pixels);
+    korva::GlobalLockGuard<BYTE> after(c.dib);
+    EXPECT_EQ(Bytes(after.get(), after.get() + after.size()), before);
+  }
+  EXPECT_TRUE(boxes_.texts().empty());
+}
+
 TEST_F(PcxWriter, TopDownDibsKeepTheirOrientation) {
   Dib dib(3, 2, 24);
   dib.SetPixel(0, 0, 200, 0, 0);
@@ -245,6 +294,33 @@ TEST_F(PcxWriter, NoMemoryForTheBuffers) {
   korva::SetGlobalAllocLimit(limit);
   EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"Zu wenig Speicher für die Dekomprimierung vorhanden!",
                                                       "Zu wenig Speicher für PCX-Bitmap vorhanden"}));
+}
+
+TEST_F(PcxWriter, FailedConversionsShowTheirMessages) {
+  Dib rle(300, 300, 8, Grey(256));
+  {
+    korva::GlobalLockGuard<BITMAPINFOHEADER> info(rle.handle());
+    info->biCompression = BI_RLE8;
+  }
+  Dib sixteen(300, 300, 16);
+  Dib thirty_two(300, 300, 32);
+  const std::size_t limit = korva::GlobalAllocLimit();
+  korva::SetGlobalAllocLimit(50'000);  // no room for the converted DIBs
+  const std::pair<HDIB, std::string> cases[] = {
+      {rle.handle(), "Fehler in RLE-Bitmap!"},
+      {sixteen.handle(), "Fehler in 16-Bit-DIB!"},
+      {thirty_two.handle(), "Fehler in 32-Bit-DIB!"},
+  };
+  for (const auto& [dib, message] : cases) {
+    boxes_.clear();
+    EXPECT_TRUE(Write(dib, false).empty());
+    const auto entries = boxes_.entries();
+    ASSERT_EQ(entries.size(), 2u) << message;  // KORVA_DIB's own message first
+    EXPECT_EQ(entries[0].caption, "KORVA_DIB.DLL");
+    EXPECT_EQ(entries[1].text, message);
+    EXPECT_EQ(entries[1].caption, "KORVA_PCX.DLL");
+  }
+  korva::SetGlobalAllocLimit(limit);
 }
 
 }  // namespace
