@@ -1,0 +1,40 @@
+// The arguments of one subcommand: options are taken out by name, what
+// remains must be the positional arguments.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korva::cli {
+
+// A mistake in the command line; main prints it with the usage line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Arguments {
+ public:
+  explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+
+  // "--name value" or "--name=value"; the last one counts.
+  std::optional<std::string> TakeValue(const std::string& name);
+  // "--name"; true when present.
+  bool TakeFlag(const std::string& name);
+  // The remaining words, which must be exactly `count` non-options.
+  std::vector<std::string> TakePositionals(std::size_t count);
+  bool WantsHelp() const;
+
+ private:
+  std::vector<std::string> words_;
+};
+
+// The absolute form of a path, as the program's file dialogs give it.
+std::string FullPath(const std::string& path);
+
+// The final extension, lower-cased, with its dot ("" when there is none).
+std::string FinalExtension(const std::string& path);
+
+}  // namespace korva::cli

@@ -1,0 +1,68 @@
+// korva: the station program's picture work on the command line. Messages
+// that the program and its libraries would show in a box go to standard
+// error as "CAPTION: TEXT".
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace korva::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"frame", "frame IN OUT.bmp [--fit whole|crop|stretch]",
+     "fit a picture file into the 340 x 256 frame and save it as the program does",
+     "Imports IN (BMP, JPG, TIF, PCD or PCX, chosen by its name as the program does) into\n"
+     "a new frame by the load mode given with --fit (default whole: the whole picture in 4:3\n"
+     "with grey bars; crop: cut to 4:3; stretch: distorted to 340 x 256) and saves the frame\n"
+     "as the program's 261174-byte BMP file. OUT must contain \".bmp\".",
+     RunFrame},
+    {"convert", "convert IN OUT [--compression none|lzw|packbits] [--strip-kb N] [--rle|--no-rle]",
+     "read a picture file through the libraries and write it as BMP, TIFF or PCX",
+     "Reads IN as the program does (by its name) and writes the picture unchanged in size and\n"
+     "depth to OUT, whose extension chooses the format: .bmp, .tif (or .tiff), .pcx.\n"
+     "TIFF: --compression (default packbits), --strip-kb N (strip size, default 10).\n"
+     "PCX: --rle (default) or --no-rle.",
+     RunConvert},
+    {"info", "info FILE", "show a picture file's format and DIB header",
+     "Reads FILE as the program does and prints its format and the fields of the DIB header\n"
+     "that the library made of it.",
+     RunInfo},
+};
+
+void PrintOverview(std::FILE* out) {
+  std::fprintf(out, "usage: korva COMMAND [ARGUMENTS]\n\ncommands:\n");
+  for (const auto& command : kCommands) std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
+  std::fprintf(out, "\n\"korva COMMAND --help\" describes one command.\n");
+}
+
+}  // namespace
+}  // namespace korva::cli
+
+int main(int argc, char** argv) {
+  using namespace korva::cli;
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+      std::strcmp(argv[1], "help") == 0) {
+    PrintOverview(argc < 2 ? stderr : stdout);
+    return argc < 2 ? kUsage : kSuccess;
+  }
+  for (const auto& command : kCommands) {
+    if (command.name != std::string(argv[1])) continue;
+    Arguments arguments(std::vector<std::string>(argv + 2, argv + argc));
+    if (arguments.WantsHelp()) {
+      std::printf("usage: korva %s\n\n%s\n", command.usage, command.details);
+      return kSuccess;
+    }
+    try {
+      return command.run(arguments);
+    } catch (const UsageError& error) {
+      std::fprintf(stderr, "korva %s: %s\nusage: korva %s\n", command.name, error.what(), command.usage);
+      return kUsage;
+    }
+  }
+  std::fprintf(stderr, "korva: unknown command \"%s\"\n\n", argv[1]);
+  PrintOverview(stderr);
+  return kUsage;
+}
