@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -45,6 +46,10 @@ const std::vector<FitCase>& Cases() {
       {"top-down 640x480 whole: same as bottom-up", 640, -480, 1, 0, 0, 0, 340,
        [](int r, int c) { return At(r * 15 / 8, c * 15 / 8); }},
       {"680x256 crop: wide, columns from 169", 680, 256, 2, 0, 0, 0, 340, [](int r, int c) { return At(r, 169 + c); }},
+      // s is a hair above 640/340: the top frame row steps onto row 480, just
+      // above the source; the top source row is taken instead.
+      {"640x480 crop: the top row stays inside the source", 640, 480, 2, 0, 0, 0, 340,
+       [](int r, int c) { return At(std::min(r * 32 / 17, 479), c * 32 / 17); }},
       {"340x512 crop: tall, rows from 128", 340, 512, 2, 0, 0, 0, 340, [](int r, int c) { return At(r + 128, c); }},
       {"680x256 stretch: every second column", 680, 256, 3, 0, 0, 0, 340, [](int r, int c) { return At(r, 2 * c); }},
       {"170x512 stretch: every second row, columns doubled", 170, 512, 3, 0, 0, 0, 340,
