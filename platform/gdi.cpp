@@ -325,7 +325,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
   for (UINT i = 0; i < lines; ++i) {
     const UINT r = start + i;  // counted from the bottom for a positive height
     const UINT device_row = h.biHeight > 0 ? height - 1 - r : r;
-    BYTE* out = static_cast<BYTE*>(bits) + std::uint64_t(r) * stride;
+    BYTE* out = static_cast<BYTE*>(bits) + std::uint64_t(i) * stride;
     std::memset(out, 0, stride);
     EncodeRow(bitmap->pixels.data() + std::uint64_t(device_row) * std::uint64_t(bitmap->width), bitmap->width,
               bit_count, h.biCompression, nearest, out);

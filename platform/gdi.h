@@ -82,7 +82,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 //   (compressed ones keep 0), and fills the colour table (<= 8 bits) or the
 //   three masks (bit fields) behind the header.
 // - bits given: additionally writes `lines` scan lines from `start` (counted
-//   from the bottom for a positive height) and returns how many it wrote.
+//   from the bottom for a positive height) to the start of bits and returns
+//   how many it wrote (no more than the bitmap has).
 // The colour table of 1 bit is black and white; of 4 and 8 bits the first 16
 // or 256 entries of the context's palette; each pixel becomes the nearest of
 // them. 16 bits are 5-5-5 (bit fields: 5-6-5), 32 bits 8-8-8. Returns 0 for

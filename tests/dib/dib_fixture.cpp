@@ -1,6 +1,10 @@
 #include "tests/dib/dib_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace korva::test {
@@ -93,6 +97,52 @@ std::vector<BYTE> BlockOf(HDIB dib) {
   return block;
 }
 
+Bytes& Bytes::u8(unsigned v) {
+  bytes_.push_back(BYTE(v));
+  return *this;
+}
+
+Bytes& Bytes::u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
+
+Bytes& Bytes::u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+
+Bytes& Bytes::raw(const std::vector<BYTE>& bytes) {
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  return *this;
+}
+
+Bytes& Bytes::zeros(std::size_t count) {
+  bytes_.insert(bytes_.end(), count, 0);
+  return *this;
+}
+
+Bytes BmpHeaders(std::uint32_t off_bits, LONG width, LONG height, WORD bit_count, DWORD compression,
+                 DWORD size_image, DWORD clr_used) {
+  Bytes b;
+  b.u16(0x4D42).u32(0).u32(0).u32(off_bits);
+  b.u32(40).u32(std::uint32_t(width)).u32(std::uint32_t(height)).u16(1).u16(bit_count).u32(compression);
+  b.u32(size_image).u32(3780).u32(3780).u32(clr_used).u32(0);
+  return b;
+}
+
+std::vector<BYTE> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string DibTest::Path(const std::string& name) {
+  if (directory_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korva_dib_XXXXXX").string();
+    directory_ = mkdtemp(pattern.data());
+  }
+  return directory_ + "/" + name;
+}
+
 void DibTest::SetUp() {
   blocks_at_start_ = LiveGlobalBlocks();
   gdi_at_start_ = LiveGdiObjects();
@@ -101,6 +151,7 @@ void DibTest::SetUp() {
 
 void DibTest::TearDown() {
   SetCursorHook({});
+  if (!directory_.empty()) std::filesystem::remove_all(directory_);
   EXPECT_EQ(LiveGlobalBlocks(), blocks_at_start_) << "blocks leaked";
   EXPECT_EQ(LiveGdiObjects(), gdi_at_start_) << "palettes or bitmaps leaked";
 }

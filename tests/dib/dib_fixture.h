@@ -47,16 +47,41 @@ std::vector<BYTE> BlockOf(HDIB dib);
 
 std::uint32_t Stride(LONG width, WORD bit_count);
 
+// Little-endian bytes for hand-made files.
+class Bytes {
+ public:
+  Bytes& u8(unsigned v);
+  Bytes& u16(unsigned v);
+  Bytes& u32(std::uint32_t v);
+  Bytes& raw(const std::vector<BYTE>& bytes);
+  Bytes& zeros(std::size_t count);
+  const std::vector<BYTE>& get() const { return bytes_; }
+
+ private:
+  std::vector<BYTE> bytes_;
+};
+
+// A 14-byte file header and a 40-byte information header.
+Bytes BmpHeaders(std::uint32_t off_bits, LONG width, LONG height, WORD bit_count, DWORD compression = BI_RGB,
+                 DWORD size_image = 0, DWORD clr_used = 0);
+
+std::vector<BYTE> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<BYTE>& bytes);
+
 class DibTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   std::vector<std::string> messages() const { return recorder_.texts(); }
+  // A path in a directory of this test's own, removed afterwards.
+  std::string Path(const std::string& name);
+
   MessageBoxRecorder recorder_;
   std::vector<CursorShape> cursors_;
   std::size_t blocks_at_start_ = 0;
   std::size_t gdi_at_start_ = 0;
+  std::string directory_;
 };
 
 }  // namespace korva::test
