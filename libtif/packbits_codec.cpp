@@ -26,7 +26,9 @@ std::size_t PackBitsDecode(const std::uint8_t* in, std::size_t in_size, std::uin
   return o;
 }
 
-std::size_t PackBitsEncodedBound(std::size_t size) { return size + (size + 127) / 128; }
+// Literal runs cost one header byte each, and at most every third byte
+// starts one: a single byte between two replicate runs of two.
+std::size_t PackBitsEncodedBound(std::size_t size) { return size + size / 3 + 2; }
 
 std::size_t PackBitsEncodeRow(const std::uint8_t* row, std::size_t size, std::uint8_t* out) {
   std::uint8_t* o = out;

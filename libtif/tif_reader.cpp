@@ -1,5 +1,7 @@
 // ConvertIsTIFFile and ConvertTIFtoDIB: the first image of a TIFF file as a
 // new DIB of 1, 4, 8 or 24 bits.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +39,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // The whole file in one block, or null after a message.
 HGLOBAL LoadFile(const char* path) {
   File file(path ? std::fopen(path, "rb") : nullptr);
+  struct stat status {};
+  // A directory opens here but is no file to read.
+  if (file && (fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))) file.reset();
   if (!file) {
     ShowMessage(text::kNotReadable);
     return nullptr;
