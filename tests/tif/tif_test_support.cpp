@@ -191,7 +191,7 @@ DibView TakeDib(HDIB dib) {
   std::memcpy(&v.header, base, sizeof v.header);
   const std::size_t colors = v.header.biClrUsed;
   v.colors.resize(colors);
-  std::memcpy(v.colors.data(), base + 40, 4 * colors);
+  if (colors > 0) std::memcpy(v.colors.data(), base + 40, 4 * colors);
   const std::size_t offset = 40 + 4 * colors;
   v.bits.assign(base + offset, base + v.block_size);
   GlobalUnlock(dib);
@@ -219,6 +219,7 @@ HDIB MakeDib(int width, const std::vector<Bytes>& rows_top_down, WORD bit_count,
   if (!colors.empty()) std::memcpy(base + 40, colors.data(), 4 * colors.size());
   for (int y = 0; y < height; ++y) {
     const Bytes& row = rows_top_down[static_cast<std::size_t>(y)];
+    if (row.size() > stride) std::abort();
     std::memcpy(base + offset + static_cast<std::size_t>(height - 1 - y) * stride, row.data(), row.size());
   }
   GlobalUnlock(dib);

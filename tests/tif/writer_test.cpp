@@ -328,7 +328,7 @@ TEST_F(Writer, RefusedCompressionsLeaveOneInTheFile) {
       {8, 0x10005, "Unbekanntes Komprimierungsformat!"},
   };
   for (const Case& c : cases) {
-    HDIB dib = MakeDib(4, {Bytes(12, 1)}, c.bits, c.bits == 24 ? std::vector<RGBQUAD>{} : std::vector{kBlack, kWhite});
+    HDIB dib = MakeDib(4, {Bytes((c.bits * 4 + 7) / 8, 1)}, c.bits, c.bits == 24 ? std::vector<RGBQUAD>{} : std::vector{kBlack, kWhite});
     EXPECT_THAT(refusal(dib, Options(c.compression), path_), ElementsAre(c.message, "Fehler beim Schreiben der TIFF-Datei"));
     EXPECT_EQ(Parse(path_).shortValue(259), 1);
   }
