@@ -1,0 +1,95 @@
+// korva convert and korva info through the libraries, and how korva
+// reports mistakes: exit codes and standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/dib_pixels.h"
+#include "tests/support/scratch_dir.h"
+
+namespace korva::test {
+namespace {
+
+const std::string kKorva = KORVA_BINARY_DIR "/bin/korva";
+
+struct Result {
+  int exitCode;
+  std::string out, err;
+};
+
+Result Korva(const ScratchDir& dir, const std::string& arguments) {
+  const std::string command =
+      "cd '" + dir.path().string() + "' && " + kKorva + " " + arguments + " >stdout.txt 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  auto text = [&](const char* name) {
+    const auto bytes = ReadBytes(dir / name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text("stdout.txt"), text("stderr.txt")};
+}
+
+TEST(KorvaConvert, WritesWhatImageMagickReadsBackUnchanged) {
+  ScratchDir dir;
+  RunCommand("convert -size 123x77 plasma:fractal -seed 4 -quality 85 '" + dir / "photo.jpg" + "'");
+  const auto decoded = CommandOutput("convert '" + dir / "photo.jpg" + "' -depth 8 rgb:-");
+  for (const std::string arguments :
+       {"photo.jpg out.bmp", "photo.jpg out.tif --compression lzw --strip-kb 3", "photo.jpg out.tif --compression none",
+        "photo.jpg out.tiff", "photo.jpg out.pcx --no-rle", "photo.jpg out.pcx"}) {
+    SCOPED_TRACE(arguments);
+    const Result result = Korva(dir, "convert " + arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string out = dir / arguments.substr(10, arguments.find(' ', 10) - 10);
+    EXPECT_EQ(CommandOutput("convert '" + out + "' -depth 8 rgb:-"), decoded);
+  }
+}
+
+TEST(KorvaInfo, ShowsTheFormatAndTheHeaderTheLibraryMade) {
+  ScratchDir dir;
+  RunCommand("convert -size 31x9 xc:gray -colorspace Gray '" + dir / "grey.jpg" + "'");
+  const Result result = Korva(dir, "info grey.jpg");
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* line : {"format: JPEG\n", "biWidth: 31\n", "biHeight: 9\n", "biBitCount: 8\n", "biClrUsed: 256\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
+  }
+}
+
+TEST(Korva, MistakesGoToStandardErrorWithAnExitCode) {
+  ScratchDir dir;
+  WriteBytes(dir / "junk.pcx", std::vector<unsigned char>(200, 7));
+  RunCommand("convert -size 8x8 xc:red BMP3:'" + dir / "red.bmp" + "'");
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string error;  // a part of standard error
+  };
+  const Case cases[] = {
+      {"", 2, "usage: korva COMMAND"},
+      {"paint x", 2, "unknown command \"paint\""},
+      {"frame red.bmp", 2, "too few arguments"},
+      {"frame red.bmp out.bmp --fit all", 2, "--fit must be whole, crop or stretch"},
+      {"frame red.bmp out.bmp --colour", 2, "unknown option --colour"},
+      {"convert red.bmp out.png", 2, "OUT must end in .bmp, .tif or .pcx"},
+      {"convert red.bmp out.pcx --compression lzw", 2, "--compression and --strip-kb are for TIFF"},
+      {"convert red.bmp out.tif --strip-kb 0", 2, "--strip-kb must be a number from 1 to 65535"},
+      {"frame junk.pcx out.bmp", 1, "KORVA32: No PCX File"},
+      {"frame red.bmp out.tif", 1, "KORVA32: Falsches Fileformat"},
+      {"info missing.bmp", 1, "KORVA32: Not a BMP File!"},
+      {"frame red.bmp out.bmp", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Korva(dir, c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    if (c.error.empty()) {
+      EXPECT_EQ(result.err, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.tif"));
+  EXPECT_EQ(ReadBytes(dir / "out.bmp").size(), 261174u);
+}
+
+}  // namespace
+}  // namespace korva::test
