@@ -1,5 +1,8 @@
 #include "libtif/lzw_codec.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace korva::tif {
 
 namespace {
@@ -45,14 +48,13 @@ class BitWriter {
 }  // namespace
 
 LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t out_size) {
-  for (unsigned i = 0; i < 256; ++i) {
-    prefix_[i] = 0;
-    last_[i] = first_[i] = static_cast<std::uint8_t>(i);
-    length_[i] = 1;
-  }
+  if (out_size > UINT32_MAX) out_size = UINT32_MAX;
   unsigned next = kFirstFree;
   unsigned width = 9;
   int previous = -1;
+  // Where the previous code's string was written, and its length.
+  std::size_t previous_at = 0;
+  std::size_t previous_length = 0;
 
   std::uint64_t acc = 0;
   unsigned bits = 0;
@@ -63,11 +65,21 @@ LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::u
 
   for (;;) {
     if (bits < width) {
-      while (bits <= 56 && pos < in_size) {
-        acc = (acc << 8) | in[pos++];
-        bits += 8;
+      if (in_size - pos >= 8) {
+        // Take whole bytes from an 8-byte load until the buffer is nearly full.
+        std::uint64_t word = 0;
+        for (int i = 0; i < 8; ++i) word = (word << 8) | in[pos + static_cast<std::size_t>(i)];
+        const unsigned take = (63 - bits) / 8;
+        acc = (acc << (8 * take)) | (word >> (64 - 8 * take));
+        pos += take;
+        bits += 8 * take;
+      } else {
+        while (bits <= 56 && pos < in_size) {
+          acc = (acc << 8) | in[pos++];
+          bits += 8;
+        }
+        if (bits < width) return result(LzwEnd::InputExhausted);
       }
-      if (bits < width) return result(LzwEnd::InputExhausted);
     }
     bits -= width;
     const unsigned code = static_cast<unsigned>(acc >> bits) & ((1u << width) - 1);
@@ -81,41 +93,47 @@ LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::u
     if (code == kEndOfInformation) return result(LzwEnd::EndOfInformation);
     if (code > next || (previous < 0 && code > 255)) return result(LzwEnd::InvalidCode, static_cast<int>(code));
 
+    // The new entry is the previous string plus the first byte of this one,
+    // which follows it in the output: the entry's string is already there
+    // once this code's first byte is written.
+    const bool self_reference = code == next;
     if (previous >= 0 && next < kTableSize) {
-      // The new entry is the previous string plus the first byte of this
-      // one; when this code is the entry itself, that byte is the previous
-      // string's first.
-      const auto p = static_cast<unsigned>(previous);
-      prefix_[next] = static_cast<std::uint16_t>(p);
-      last_[next] = code == next ? first_[p] : first_[code];
-      first_[next] = first_[p];
-      length_[next] = static_cast<std::uint16_t>(length_[p] + 1);
+      position_[next] = static_cast<std::uint32_t>(previous_at);
+      length_[next] = static_cast<std::uint16_t>(previous_length + 1);
       ++next;
       width = DecoderWidth(next);
     }
     previous = static_cast<int>(code);
+    previous_at = static_cast<std::size_t>(o - out);
 
     if (code < 256) {
       if (o == end) return result(LzwEnd::OutputFull);
       *o++ = static_cast<std::uint8_t>(code);
+      previous_length = 1;
       continue;
     }
-    std::size_t length = length_[code];
-    unsigned c = code;
+    const std::size_t length = length_[code];
+    const std::uint8_t* from = out + position_[code];
     const auto room = static_cast<std::size_t>(end - o);
-    if (length > room) {
-      // Only the string's head fits: drop its tail, then write the rest.
-      for (std::size_t drop = length - room; drop > 0; --drop) c = prefix_[c];
-      length = room;
+    previous_length = length;
+    if (self_reference) {
+      // The string ends with its own first byte, which is being written now.
+      const std::size_t n = std::min(length - 1, room);
+      std::memcpy(o, from, n);
+      if (n < room) o[n] = from[0];
+      o += std::min(length, room);
+    } else if (length <= 16 && room >= 16) {
+      // Short strings go in one 16-byte move; what lands beyond the string
+      // is overwritten by the strings that follow.
+      std::uint8_t block[16];
+      std::memcpy(block, from, 16);
+      std::memcpy(o, block, 16);
+      o += length;
+    } else {
+      std::memcpy(o, from, std::min(length, room));
+      o += std::min(length, room);
     }
-    std::uint8_t* p = o + length;
-    while (p > o + 1) {
-      *--p = last_[c];
-      c = prefix_[c];
-    }
-    if (length > 0) *o = first_[c];
-    o += length;
-    if (o == end && length < length_[code]) return result(LzwEnd::OutputFull);
+    if (length > room) return result(LzwEnd::OutputFull);
   }
 }
 

@@ -23,16 +23,15 @@ struct LzwResult {
 
 class LzwDecoder {
  public:
-  // Decodes one strip. Output beyond out_size is never written.
+  // Decodes one strip. Output beyond out_size is never written; at most
+  // 4 GiB - 1 bytes are decoded.
   LzwResult decode(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t out_size);
 
  private:
   static constexpr int kTableSize = 4096;
-  // Each code's string is its prefix code's string plus its last byte; the
-  // first byte and length let a string be written back to front in place.
-  std::uint16_t prefix_[kTableSize];
-  std::uint8_t last_[kTableSize];
-  std::uint8_t first_[kTableSize];
+  // Every string of the table has been written out before: a code is kept
+  // as the place of its string in the output and the string's length.
+  std::uint32_t position_[kTableSize];
   std::uint16_t length_[kTableSize];
 };
 

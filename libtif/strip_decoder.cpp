@@ -96,13 +96,16 @@ bool DecodeStrips(const FileImage& file, const TagValues& tags, unsigned bit_cou
       ok = file.contains(offset, needed);
       rows_data = file.at(offset);
     } else if ((ok = file.contains(offset, byte_count))) {
-      std::memset(buffer, 0, needed);
+      std::size_t written;
       if (compression == kLzw) {
         const LzwResult r = lzw->decode(file.at(offset), byte_count, buffer, needed);
         if (r.end == LzwEnd::InvalidCode) WarnInvalidLzwCode(r.invalid_code);
+        written = r.written;
       } else {
-        PackBitsDecode(file.at(offset), byte_count, buffer, needed);
+        written = PackBitsDecode(file.at(offset), byte_count, buffer, needed);
       }
+      // What the strip does not fill stays 0.
+      std::memset(buffer + written, 0, needed - written);
     }
     if (!ok) {
       ShowMessage(text::kStripOutsideFile);
