@@ -20,22 +20,26 @@ BYTE Grey(unsigned red, unsigned green, unsigned blue) { return BYTE((77 * red +
 HDIB GreyTable(HDIB dib) {
   HDIB copy = CopyDIB(dib);
   if (copy == nullptr) return nullptr;
-  LockedDib target(copy);
-  const char* refusal = target.header().biSize != kHeaderSize     ? kMessages.os2
-                        : target.header().biCompression != BI_RGB ? kMessages.compression
-                                                                  : nullptr;
+  const char* refusal = nullptr;
+  {
+    LockedDib target(copy);
+    const BITMAPINFOHEADER& header = target.header();
+    refusal = header.biSize != kHeaderSize       ? kMessages.os2
+              : header.biCompression != BI_RGB ? kMessages.compression
+                                               : nullptr;
+    // Only the entries that the block really holds.
+    const std::uint64_t entries =
+        refusal ? 0 : std::min<std::uint64_t>(ColourCount(header), (target.size() - kHeaderSize) / 4);
+    RGBQUAD* table = target.colours();
+    for (std::uint64_t i = 0; i < entries; ++i) {
+      const BYTE grey = Grey(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+      table[i].rgbRed = table[i].rgbGreen = table[i].rgbBlue = grey;
+    }
+  }
   if (refusal != nullptr) {
     Report(refusal);
     GlobalFree(copy);
     return nullptr;
-  }
-  // Only the entries that the block really holds.
-  const std::uint64_t entries =
-      std::min<std::uint64_t>(ColourCount(target.header()), (target.size() - kHeaderSize) / 4);
-  RGBQUAD* table = target.colours();
-  for (std::uint64_t i = 0; i < entries; ++i) {
-    const BYTE grey = Grey(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
-    table[i].rgbRed = table[i].rgbGreen = table[i].rgbBlue = grey;
   }
   return copy;
 }

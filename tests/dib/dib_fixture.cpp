@@ -60,9 +60,12 @@ HDIB DibSpec::make() const {
   HDIB dib = GlobalAlloc(GHND, 40 + table + pixels_.size());
   auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
   std::memcpy(bytes, &header, 40);
-  std::memcpy(bytes + 40, colours_.data(), 4 * colours_.size());
-  std::memcpy(bytes + 40 + 4 * colours_.size(), masks_.data(), 4 * masks_.size());
-  std::memcpy(bytes + 40 + table, pixels_.data(), pixels_.size());
+  const auto put = [](BYTE* to, const void* from, std::size_t size) {
+    if (size != 0) std::memcpy(to, from, size);
+  };
+  put(bytes + 40, colours_.data(), 4 * colours_.size());
+  put(bytes + 40 + 4 * colours_.size(), masks_.data(), 4 * masks_.size());
+  put(bytes + 40 + table, pixels_.data(), pixels_.size());
   GlobalUnlock(dib);
   return dib;
 }
