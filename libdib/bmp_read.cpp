@@ -72,19 +72,18 @@ std::optional<HeaderBlock> ReadDIBInfo(File& file) {
     file.seekBy(-std::int64_t(sizeof raw - kCoreHeaderSize));
   }
 
-  // Beyond the header size, a negative width and top-down rows with RLE
-  // data describe no picture this library can hold.
+  // Beyond the header size, a negative width and top-down rows of anything
+  // but plain or bit-field pixels describe no picture this library can hold.
   const bool top_down = header.biHeight < 0;
-  const bool rle = header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4;
+  const bool uncompressed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
   const auto layout = korva::dib::LayoutOf(header);
-  if (header.biSize != kHeaderSize || !layout || (top_down && rle)) {
+  if (header.biSize != kHeaderSize || !layout || (top_down && !uncompressed)) {
     Report("ReadDIBInfo: Unbekanntes DIB-Format!");
     return std::nullopt;
   }
   header.biHeight = LONG(layout->height);
 
   // The header's own image size is trusted only for compressed data.
-  const bool uncompressed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
   if (header.biSizeImage == 0 || uncompressed) header.biSizeImage = DWORD(layout->image_bytes);
   std::uint64_t pixel_bytes = uncompressed ? layout->image_bytes : header.biSizeImage;
   if (header.biClrUsed == 0) header.biClrUsed = DWORD(layout->colours);
@@ -124,6 +123,7 @@ std::optional<HeaderBlock> ReadDIBInfo(File& file) {
 }
 
 void FlipRows(BYTE* rows, std::uint64_t stride, std::uint64_t height) {
+  if (stride == 0) return;
   std::vector<BYTE> spare(stride);
   for (std::uint64_t top = 0, bottom = height; top + 1 < bottom; ++top) {
     --bottom;

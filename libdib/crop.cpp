@@ -70,7 +70,7 @@ extern "C" HDIB CropDIB(HDIB dib, UINT x, UINT y, UINT width, UINT height) {
 
   const RowCut cut{x, x < layout->width ? std::min<std::uint64_t>(width, layout->width - x) : 0, layout->stride,
                    header.biBitCount};
-  for (std::uint64_t r = 0; r < height && y + r < layout->height; ++r)
+  for (std::uint64_t r = 0; r < result->layout.rows() && y + r < layout->rows(); ++r)
     CutRow(Row(source, *layout, y + r), Row(target, result->layout, r), cut);
   return result->dib;
 }

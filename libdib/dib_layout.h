@@ -31,6 +31,9 @@ struct Layout {
   std::uint64_t image_bytes = 0;  // stride x height
 
   std::uint64_t end() const { return bits_offset + image_bytes; }
+  // Rows that hold any bytes: none when a row has none, however many the
+  // header counts, so that no loop runs through billions of empty rows.
+  std::uint64_t rows() const { return stride == 0 ? 0 : height; }
 };
 
 // Nothing for a negative width or a height whose absolute value does not fit

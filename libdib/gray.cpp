@@ -47,7 +47,7 @@ HDIB GreyTable(HDIB dib) {
 template <typename Pixel>
 void GreyRows(const LockedDib& source, const Layout& layout, const LockedDib& target, const Layout& out_layout) {
   const ChannelMasks masks = MasksOf(source, layout);
-  for (std::uint64_t r = 0; r < layout.height; ++r) {
+  for (std::uint64_t r = 0; r < layout.rows(); ++r) {
     const BYTE* in = Row(source, layout, r);
     BYTE* out = Row(target, out_layout, r);
     for (std::uint64_t x = 0; x < layout.width; ++x, in += sizeof(Pixel)) {
@@ -59,7 +59,7 @@ void GreyRows(const LockedDib& source, const Layout& layout, const LockedDib& ta
 }
 
 void GreyRows24(const LockedDib& source, const Layout& layout, const LockedDib& target, const Layout& out_layout) {
-  for (std::uint64_t r = 0; r < layout.height; ++r) {
+  for (std::uint64_t r = 0; r < layout.rows(); ++r) {
     const BYTE* in = Row(source, layout, r);
     BYTE* out = Row(target, out_layout, r);
     for (std::uint64_t x = 0; x < layout.width; ++x, in += 3) out[x] = Grey(in[2], in[1], in[0]);

@@ -63,7 +63,7 @@ extern "C" HDIB SmallSizeDIB(HDIB dib) {
   CopyResolutions(source, target);
   target.header().biClrImportant = DWORD(layout->colours);
   if (bit_fields) CopyMasks(source, *layout, target, result->layout);
-  for (std::uint64_t r = 0; r < result->layout.height; ++r)
+  for (std::uint64_t r = 0; r < result->layout.rows(); ++r)
     HalveRow(Row(source, *layout, 2 * r), Row(target, result->layout, r), result->layout.width, header.biBitCount);
   return result->dib;
 }

@@ -34,7 +34,7 @@ HDIB WidenIndices(HDIB dib, const TransformMessages& messages, WORD from_bits, C
   CopyColourTable(source, target, kept);
   CopyResolutions(source, target);
   target.header().biClrImportant = DWORD(kept);
-  for (std::uint64_t r = 0; r < layout->height; ++r)
+  for (std::uint64_t r = 0; r < layout->rows(); ++r)
     widen_row(Row(source, *layout, r), Row(target, result->layout, r), layout->width);
   return result->dib;
 }
@@ -85,7 +85,7 @@ HDIB DIB8To24(HDIB dib) {
   // Indices past the table give black rather than whatever follows it.
   RGBQUAD table[256] = {};
   std::memcpy(table, source.colours(), 4 * std::min<std::uint64_t>(layout->colours, 256));
-  for (std::uint64_t r = 0; r < layout->height; ++r) {
+  for (std::uint64_t r = 0; r < layout->rows(); ++r) {
     const BYTE* in = Row(source, *layout, r);
     BYTE* out = Row(target, result->layout, r);
     for (std::uint64_t x = 0; x < layout->width; ++x, out += 3) {

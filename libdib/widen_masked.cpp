@@ -21,7 +21,7 @@ HDIB WidenMasked(HDIB dib, const TransformMessages& messages) {
   LockedDib target(result->dib);
   CopyResolutions(source, target);
   const ChannelMasks masks = MasksOf(source, *layout);
-  for (std::uint64_t r = 0; r < layout->height; ++r) {
+  for (std::uint64_t r = 0; r < layout->rows(); ++r) {
     const BYTE* in = Row(source, *layout, r);
     BYTE* out = Row(target, result->layout, r);
     for (std::uint64_t x = 0; x < layout->width; ++x, in += sizeof(Pixel), out += 3) {

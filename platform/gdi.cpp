@@ -269,7 +269,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   bitmap->width = LONG(width);
   bitmap->height = LONG(height);
   ++g_live;
-  if (!fill) return bitmap;
+  if (!fill || width == 0) return bitmap;
 
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const auto* colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + sizeof h);
@@ -321,6 +321,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
   const UINT height = UINT(bitmap->height);
   if (start >= height) return 0;
   if (lines > height - start) lines = height - start;
+  if (stride == 0) return int(lines);
   NearestColour nearest(table);
   for (UINT i = 0; i < lines; ++i) {
     const UINT r = start + i;  // counted from the bottom for a positive height

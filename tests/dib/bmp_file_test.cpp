@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kUnknown, kReadFailed}},
         RefusedFile{"TopDownRle", BmpHeaders(0, 4, -4, 8, BI_RLE8, 2).zeros(1024).u16(0x0100).get(),
                     {kUnknown, kReadFailed}},
+        RefusedFile{"TopDownOtherCompression", BmpHeaders(54, 4, -4, 24, 4, 8).zeros(8).get(), {kUnknown, kReadFailed}},
         RefusedFile{"TableBeyondTheFile", BmpHeaders(0, 4, 4, 8).zeros(1000).get(), {kInfoBlock, kReadFailed}},
         RefusedFile{"HugeColourCount", BmpHeaders(0, 4, 4, 24, BI_RGB, 0, 0xFFFFFFFF).zeros(100).get(),
                     {kInfoBlock, kReadFailed}},

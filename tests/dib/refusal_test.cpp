@@ -130,6 +130,17 @@ TEST_P(RefusalTest, ResultsThatCannotBeAllocatedAreReported) {
   SetGlobalAllocLimit(limit);
 }
 
+TEST_P(RefusalTest, RowsWithoutBytesAreNotWalked) {
+  const RefusalCase& c = GetParam();
+  const std::size_t colours = c.accepted_bits <= 8 ? std::size_t{1} << c.accepted_bits : 0;
+  DibSpec spec(0, 0x7FFFFFFF, c.accepted_bits, c.accepted_compression);
+  if (c.accepted_compression == BI_BITFIELDS) spec.masks(0xF800, 0x07E0, 0x001F);
+  GlobalHandle empty(spec.colours(std::vector<RGBQUAD>(colours)).make());
+  GlobalHandle result(c.transform(empty.get()));
+  EXPECT_TRUE(result);
+  EXPECT_TRUE(messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transforms, RefusalTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
 
