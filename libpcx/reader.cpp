@@ -58,9 +58,9 @@ bool decode(const Header& h, const BYTE* data, std::size_t size, BYTE* bits, std
   LineSource source(data, size, h.isRLE());
   const int width = h.width();
   const int height = h.height();
+  const bool direct = planes == 1;  // 1 and 8 bits: the plane line is the row
   for (int r = 0; r < height; ++r) {
     BYTE* row = bits + static_cast<std::size_t>(height - 1 - r) * dib_stride;
-    const bool direct = planes == 1;  // 1 and 8 bits: the plane line is the row
     for (std::size_t k = 0; k < planes; ++k) {
       source.read(direct ? row : scratch.get() + k * used, used);
       source.skip(line - used);
