@@ -16,6 +16,8 @@ struct Command {
 int RunFrame(Arguments& arguments);
 int RunConvert(Arguments& arguments);
 int RunInfo(Arguments& arguments);
+int RunSend(Arguments& arguments);
+int RunReceive(Arguments& arguments);
 
 // Exit codes.
 inline constexpr int kSuccess = 0;

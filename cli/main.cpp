@@ -30,6 +30,22 @@ const Command kCommands[] = {
      "Reads FILE as the program does and prints its format and the fields of the DIB header\n"
      "that the library made of it.",
      RunInfo},
+    {"send", "send FRAME.bmp --mode MODE [--port COMn|--device PATH] [--sc3] [--eprom A|B]",
+     "send one picture to the converter",
+     "Sends FRAME.bmp, a 340 x 256 picture at 24 bits as korva frame or the program saves it,\n"
+     "as it is (no call sign) in MODE: M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64. The\n"
+     "converter is on --port COMn (mapped as the program maps it) or --device PATH, else on\n"
+     "the program's port. --sc3: the converter is an SC3 (default TQ); --eprom: its EPROM set\n"
+     "(default B). Ctrl+C stops the transmission and tells the converter so.",
+     RunSend},
+    {"receive", "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N]",
+     "receive pictures from the converter into BMP files",
+     "Switches the converter to MODE and to receiving, and writes each complete picture into\n"
+     "DIR as Receive_<n>.bmp, passing over numbers in use. A picture is complete when the next\n"
+     "one starts after more than the program's minimum picture lines (\"Min. Bild\", 180).\n"
+     "Stops after N pictures, or on Ctrl+C (keeping a picture in progress that is long\n"
+     "enough); reception is then switched off.",
+     RunReceive},
 };
 
 void PrintOverview(std::FILE* out) {

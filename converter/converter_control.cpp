@@ -114,6 +114,10 @@ BOOL ConverterControl::OpenComPort() {
     }
   }
   WriteProfileInt(kStartSection, "COM", digit);
+  return ConfigureComPort();
+}
+
+BOOL ConfigureComPort() {
   if (!ComPort.SetupComm(kInputQueue, kOutputQueue)) {
     ShowMessage("COM Buffer Error!");
     return FALSE;

@@ -53,6 +53,11 @@ struct StartupHooks {
   std::function<void()> show_tip_of_the_day;
 };
 
+// Sets up the open ComPort for the converter: queues, line settings,
+// read time-outs, no events. Shows "COM Buffer Error!" when the queues
+// cannot be set; other failures are silent. FALSE when the port is unusable.
+BOOL ConfigureComPort();
+
 class ConverterControl {
  public:
   ConverterControl();

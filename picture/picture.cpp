@@ -63,9 +63,29 @@ BOOL CPicture::WriteAsBMP(std::ostream& out) const {
 }
 
 BYTE* CPicture::CreateRollingFrame() {
-  rollingPixels_ = NewGreyBlock();
+  auto block = NewGreyBlock();
+  const auto lock = LockFrame();
+  rollingPixels_ = std::move(block);
   rollingLine = 0;
   return rollingPixels_.get();
 }
 
-void CPicture::DiscardRollingFrame() { rollingPixels_.reset(); }
+void CPicture::DiscardRollingFrame() {
+  std::unique_ptr<BYTE[]> gone;
+  const auto lock = LockFrame();
+  gone.swap(rollingPixels_);
+}
+
+void CPicture::StoreLine(int line, const BYTE* lineBuffer) {
+  const auto lock = LockFrame();
+  const int row = korva::kFrameHeight - 1 - line;
+  if (row >= 0 && row < korva::kFrameHeight) {
+    std::memcpy(pixels_.get() + row * korva::kFrameRowBytes, lineBuffer, korva::kFrameRowBytes);
+  }
+  const int rolling = rollingLine;
+  if (rollingPixels_) {
+    const int rollingRow = korva::kFrameHeight - 1 - rolling;
+    std::memcpy(rollingPixels_.get() + rollingRow * korva::kFrameRowBytes, lineBuffer, korva::kFrameRowBytes);
+  }
+  rollingLine = (rolling + 1) % korva::kFrameHeight;
+}

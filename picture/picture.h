@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 
 #include "picture/frame.h"
 #include "platform/types.h"
@@ -46,11 +47,25 @@ class CPicture {
   // with no pixels at all, are refused silently. 1 when something was drawn.
   int FitDIB(const BITMAPINFOHEADER* header, std::size_t blockBytes, int placeMode, int x, int y, int width);
 
-  // The second frame reception keeps for repairs (grey when created);
-  // null while no reception runs for this picture.
+  // The second frame reception keeps for repairs (grey when created, its
+  // rolling line 0); null while no reception runs for this picture.
   BYTE* CreateRollingFrame();
   void DiscardRollingFrame();
+  // Hold LockFrame() while using the rolling frame from another thread than
+  // the receiving one: it may be discarded at any moment otherwise.
   BYTE* RollingPixels() { return rollingPixels_.get(); }
+
+  // Stores one received line: the first 340 pixels of `lineBuffer` go to
+  // picture line `line` (0 is the top line; lines outside 0..255 are left
+  // alone) and to the rolling frame's current line, which then moves on by
+  // one, from 255 back to 0.
+  void StoreLine(int line, const BYTE* lineBuffer);
+
+  // Reception writes the frame while the user-interface thread paints or
+  // repairs it. Both sides hold this lock around whole-row work, so a row is
+  // never seen half written and the rolling frame never vanishes under a
+  // repair.
+  std::unique_lock<std::mutex> LockFrame() const { return std::unique_lock(frameMutex_); }
 
   // Shared with the views and the transfer threads without a lock; each
   // value is written by one side and read by the other.
@@ -58,7 +73,7 @@ class CPicture {
   std::atomic<int> displayHeight{0};      // receive window: displayScale x 256
   std::atomic<int> clientWidth{0};        // receive window
   std::atomic<int> busy{0};               // being sent or received into
-  int rollingLine = 0;                    // next line of the rolling frame
+  std::atomic<int> rollingLine{0};        // next line of the rolling frame
 
  private:
   struct Source;
@@ -67,4 +82,5 @@ class CPicture {
   std::unique_ptr<BITMAPINFOHEADER> header_;
   std::unique_ptr<BYTE[]> pixels_;
   std::unique_ptr<BYTE[]> rollingPixels_;
+  mutable std::mutex frameMutex_;
 };

@@ -1,0 +1,151 @@
+// korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N]
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "cli/commands.h"
+#include "cli/converter_port.h"
+#include "converter/converter_control.h"
+#include "converter/process_values.h"
+#include "converter/settings.h"
+#include "picture/picture.h"
+#include "picture/save.h"
+#include "transfer/receive_view.h"
+#include "transfer/reception.h"
+
+namespace korva::cli {
+
+namespace {
+
+constexpr int kRestartTicks = 6;  // the main frame's 300 ms timer
+constexpr int kDefaultMinLines = 180;
+
+// A receive window of the program, without a window.
+class ReceiveWindow final : public CReceiveView {
+ public:
+  explicit ReceiveWindow(std::string name) { job.baseTitle = std::move(name); }
+  ~ReceiveWindow() override { JoinThread(); }
+
+  CPicture& Picture() override { return picture_; }
+  CChildFrame* Frame() override { return nullptr; }
+  void SetDocumentTitle(const std::string& title) override {
+    std::lock_guard lock(mutex_);
+    title_ = title;
+  }
+  void LineStored(int line) override { lines_ = line + 1; }
+  void ProgressMark(int) override {}
+  void ActivateFrame(CChildFrame*, ShowCommand) override {}
+
+  const std::string& Name() const { return job.baseTitle; }
+  std::string Title() const {
+    std::lock_guard lock(mutex_);
+    return title_;
+  }
+  int Lines() const { return lines_; }
+
+ private:
+  CPicture picture_;
+  std::atomic<int> lines_{0};
+  mutable std::mutex mutex_;
+  std::string title_;
+};
+
+// Receive windows are named "Receive_" and a running number, as in the
+// program; numbers whose file exists already are passed over.
+class WindowNames {
+ public:
+  explicit WindowNames(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  std::string Next() {
+    for (;;) {
+      const std::string name = "Receive_" + std::to_string(++number_);
+      if (!std::filesystem::exists(File(name))) return name;
+    }
+  }
+  std::string File(const std::string& name) const { return (dir_ / (name + ".bmp")).string(); }
+
+ private:
+  std::filesystem::path dir_;
+  int number_ = 0;
+};
+
+int TakePictureCount(Arguments& arguments) {
+  const auto text = arguments.TakeValue("pictures");
+  if (!text) return 0;
+  std::size_t used = 0;
+  int count = 0;
+  try {
+    count = std::stoi(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text->size() || count < 1) throw UsageError("--pictures must be a number from 1 on");
+  return count;
+}
+
+}  // namespace
+
+int RunReceive(Arguments& arguments) {
+  const int mode = TakeMode(arguments);
+  const auto out = arguments.TakeValue("out");
+  if (!out) throw UsageError("--out is required");
+  const int wanted = TakePictureCount(arguments);
+  const std::string port = TakePortName(arguments);
+  arguments.TakePositionals(0);
+
+  std::error_code error;
+  std::filesystem::create_directories(*out, error);
+  if (error) {
+    std::fprintf(stderr, "korva receive: cannot make %s: %s\n", out->c_str(), error.message().c_str());
+    return kFailure;
+  }
+  const int minLines = ReadMinPictureLines();
+  MinLines = minLines >= 1 && minLines <= 254 ? minLines : kDefaultMinLines;
+  if (!OpenConverterPort(port)) return kFailure;
+  CatchStopSignals();
+
+  WindowNames names(FullPath(*out));
+  std::unique_ptr<ReceiveWindow> current;
+  int saved = 0;
+  ProgressLine progress;
+  auto save = [&](ReceiveWindow& window) {
+    const std::string file = names.File(window.Name());
+    if (!SavePicture(window.Picture(), file)) return;
+    ++saved;
+    progress.Finish();
+    std::fprintf(stderr, "%s -> %s\n", window.Title().c_str(), file.c_str());
+  };
+  // What the program's timer does when a receive thread has ended: the
+  // window of a complete picture stays, a new one takes the next.
+  auto open_window = [&] {
+    if (current) {
+      save(*current);
+      current.reset();
+    }
+    if (wanted > 0 && saved >= wanted) {
+      ReceiveRunning = 0;  // no window, no thread
+      return;
+    }
+    current = std::make_unique<ReceiveWindow>(names.Next());
+    current->OnFirstPaint();
+  };
+
+  ConverterControl control;
+  control.OnMode(mode);
+  control.OnReceive();  // on
+  for (int tick = 0; !StopRequested() && !(wanted > 0 && saved >= wanted); ++tick) {
+    if (tick % kRestartTicks == 0) RestartReception(open_window);
+    if (current && current->Lines() > 0) {
+      progress.Show(current->Name() + ": line " + std::to_string(current->Lines()) + " of 256");
+    }
+    Tick();
+  }
+  control.OnReceive();  // off: ends the receive thread
+  // A picture cut short by the stop is kept when it is long enough to count.
+  if (current && RxLine > MinLines && !(wanted > 0 && saved >= wanted)) save(*current);
+  progress.Finish();
+  ComPort.Close();
+  return wanted > 0 && saved < wanted ? kInterrupted : kSuccess;
+}
+
+}  // namespace korva::cli

@@ -1,0 +1,69 @@
+// The byte handling of reception: the converter's receive stream, taken
+// byte by byte, assembled into lines in the selected mode's layout.
+//
+// Stream bytes: FF starts a picture, 01 closes a line, anything else is a
+// sample (a grey value, or one colour component). The mode parameters,
+// MinLines and RxLine are the process-wide values, read at every byte, so a
+// mode change or a line move from the user-interface thread takes effect at
+// once.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/types.h"
+
+namespace korva {
+
+class ReceiveAssembler {
+ public:
+  // Where the assembled lines go; called on the receiving thread.
+  class Sink {
+   public:
+    // `lineBuffer` holds the line's pixels (blue, green, red); picture line
+    // `line` counts from the top.
+    virtual void StoreLine(int line, const BYTE* lineBuffer) = 0;
+    // RxLine has just reached MinLines: the picture counts as received now.
+    virtual void MinLinesReached() = 0;
+
+   protected:
+    ~Sink() = default;
+  };
+
+  static constexpr int kLineBufferPixels = 400;
+  static constexpr int kLineBufferBytes = kLineBufferPixels * 3;
+  static constexpr BYTE kLineBufferFill = 0x80;
+  static constexpr int kMaxLinePixels = 1023;  // samples beyond this are dropped
+  static constexpr int kLineLimit = 255;       // RxLine stops here: lines 0 to 254 are stored
+
+  // The line buffer starts grey (0x80) and is never cleared between lines,
+  // so a short line keeps the previous line's pixels behind its own. The
+  // write state starts as a picture start leaves it.
+  explicit ReceiveAssembler(Sink& sink);
+
+  // Takes received bytes in order. True when a picture start came after more
+  // than MinLines lines: the picture is complete and the bytes after that
+  // start are not taken.
+  bool Take(std::span<const BYTE> bytes);
+
+  const BYTE* LineBuffer() const { return line_.data(); }
+  // Pixels written into the current line (more than its samples where
+  // samples are doubled).
+  int PixelCount() const { return count_; }
+
+ private:
+  void StartLine();
+  void EndLine();
+  void StoreAtRxLine();
+  void Sample(BYTE value);
+  void PutGrey(BYTE value);
+  void PutColour(BYTE value, int flags);
+
+  Sink& sink_;
+  std::array<BYTE, kLineBufferBytes> line_;
+  int position_ = 0;  // byte offset into the line buffer
+  int count_ = 0;     // pixels written in this line
+  bool doubling_ = true;
+};
+
+}  // namespace korva

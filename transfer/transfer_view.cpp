@@ -1,0 +1,68 @@
+#include "transfer/transfer_view.h"
+
+#include "converter/converter_link.h"
+#include "converter/modes.h"
+#include "converter/process_values.h"
+#include "picture/picture.h"
+#include "transfer/transmit_thread.h"
+
+namespace korva {
+
+namespace {
+constexpr int kStopPurges = 3;
+}  // namespace
+
+TransferView::~TransferView() { JoinThread(); }
+
+void TransferView::JoinThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TransferView::BeginThread(unsigned (*body)(TransferJob* job), ThreadPriority priority) {
+  JoinThread();
+  thread_ = korva::BeginThread([body, job = &job] { body(job); }, priority);
+}
+
+void TransferView::StampCallSignOnce() {
+  if (callSignStamped) return;
+  if (CallSign.empty() || CallSign[0] != '#') StampCallSign();
+  callSignStamped = 1;
+}
+
+void TransferView::BeginTransmit() {
+  JoinThread();
+  CPicture& picture = Picture();
+  picture.busy = 1;
+  job.picture = &picture;
+  job.document = Document();
+  job.view = this;
+  job.pixels = picture.Pixels();
+  BeginThread(TransmitThread, ThreadPriority::TimeCritical);
+}
+
+void TransferView::StopTransmission() {
+  ComPort.PurgeComm(kPurgeAll);
+  for (int i = 1; i < kStopPurges && SendRunning == 1; ++i) ComPort.PurgeComm(kPurgeAll);
+}
+
+void TransferView::OnSend() {
+  RaiseReceiveWindow = 1;
+  EndTextEntry();
+  ScrollToOrigin();
+  SendOn = SendOn ? 0 : 1;
+  if (SendOn == 0) {
+    if (SendRunning == 1) StopTransmission();
+    return;
+  }
+  if (SendRunning == 1) return;
+  Picture().busy = 1;
+  StampCallSignOnce();
+  UpdateAllViews();
+  SavedReceiveOn = ReceiveOn.load();
+  ReceiveOn = 0;
+  WriteToConverter(kReceiveStopBlock);  // no message when it fails
+  WaitUntilClear(ReceiveRunning, kPurgeReceive);
+  BeginTransmit();
+}
+
+}  // namespace korva
