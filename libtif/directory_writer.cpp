@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "libtif/little_endian.h"
+
 namespace korva::tif {
 
 namespace {
@@ -17,20 +19,6 @@ constexpr std::uint16_t kRational = 5;
 constexpr int kEntries = 20;
 constexpr std::uint32_t kDirectorySize = 2 + kEntries * 12 + 4;
 constexpr char kSoftware[] = "KORVA_TIF.DLL V2.0";
-
-void PutU16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-  PutU16(p, v);
-  PutU16(p + 2, v >> 16);
-}
-
-std::uint32_t GetU32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
 
 class EntryList {
  public:

@@ -7,6 +7,7 @@
 #include "korva/tif.h"
 #include "libtif/dib_source.h"
 #include "libtif/directory_writer.h"
+#include "libtif/little_endian.h"
 #include "libtif/lzw_codec.h"
 #include "libtif/messages.h"
 #include "libtif/output_file.h"
@@ -18,10 +19,6 @@
 namespace korva::tif {
 
 namespace {
-
-void PutU32(std::uint8_t* p, std::uint64_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // A block that stays locked for the length of a scope; null when it could
 // not be allocated.

@@ -111,17 +111,6 @@ void WriteSource(const std::string& path, const Kind& kind, std::uint32_t width,
   TIFFClose(tif);
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    if (pclose(p) != 0) ADD_FAILURE() << command << " failed: " << out;
-  }
-  return out;
-}
-
 class Peer : public testing::Test {
  protected:
   void SetUp() override {
@@ -179,7 +168,7 @@ TEST_F(Peer, FilesMadeByTiffcpDecodeAsInLibtiff) {
         for (const char* rows : {"1", "7", "1000"}) {
           SCOPED_TRACE(testing::Message() << kind.name << " -c " << compression << " " << order << " -r " << rows);
           const std::string copy = dir_.file("copy.tif");
-          RunCommand("tiffcp -c " + compression + " " + order + " -r " + rows + " " + source + " " + copy + " 2>&1");
+          tif_test::CommandOutput("tiffcp -c " + compression + " " + order + " -r " + rows + " " + source + " " + copy + " 2>&1");
           HDIB dib = ConvertTIFtoDIB(copy.c_str());
           ASSERT_NE(dib, nullptr);
           ExpectSamePicture(tif_test::TakeDib(dib), DecodeWithLibtiff(copy));
@@ -241,7 +230,7 @@ TEST_F(Peer, EveryFileTheWriterMakesPassesLibtiff) {
         SCOPED_TRACE(testing::Message() << f.name << ", compression " << compression << ", " << strip_kb << " KB");
         TIFStruct options{0x0200, 0, 0, compression, strip_kb};
         ASSERT_EQ(ConvertDIBtoTIFEx(path.c_str(), source.get(), &options), TRUE);
-        EXPECT_EQ(RunCommand("tiffinfo -D " + path + " 2>&1 >/dev/null"), "");
+        EXPECT_EQ(tif_test::CommandOutput("tiffinfo -D " + path + " 2>&1 >/dev/null"), "");
         ExpectSamePicture(expected, DecodeWithLibtiff(path));
       }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "korva/tif.h"
+#include "platform/cursor.h"
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
 #include "tif_test_support.h"
@@ -392,6 +393,22 @@ TEST_F(Reader, FilesThatPointOutsideThemselvesAreRefused) {
     SCOPED_TRACE(i);
     EXPECT_EQ(refusal(cases[i].bytes), cases[i].messages);
   }
+}
+
+TEST_F(Reader, WaitCursorFromTheNewDibToTheEndOfDecoding) {
+  std::vector<korva::CursorShape> shapes;
+  const korva::CursorHook previous = korva::SetCursorHook([&shapes](korva::CursorShape s) { shapes.push_back(s); });
+  using korva::CursorShape;
+  HDIB dib = ConvertTIFtoDIB(save(PlainTiff(1, 1, 8, 1, kBlackIsZero, {Row({0})})).c_str());
+  GlobalFree(dib);
+  EXPECT_THAT(shapes, ElementsAre(CursorShape::Wait, CursorShape::Arrow));
+  shapes.clear();
+  refusal(PlainTiff(1, 1, 8, 1, kBlackIsZero, {Row({0})}).shortEntry(259, 7).build());
+  EXPECT_THAT(shapes, ElementsAre(CursorShape::Wait, CursorShape::Arrow));
+  shapes.clear();
+  refusal(Row({'I', 'I', 43, 0}));
+  EXPECT_THAT(shapes, testing::IsEmpty());
+  korva::SetCursorHook(previous);
 }
 
 TEST_F(Reader, EntriesPastTheEndOfTheFileAreLeftOut) {

@@ -32,6 +32,9 @@ class TempDir {
 };
 
 Bytes ReadBytes(const std::string& path);
+// Runs a shell command and returns what it wrote to standard output; a
+// command that fails is a test failure.
+std::string CommandOutput(const std::string& command);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 
 // Builds a TIFF file: data blocks first, then one directory with the entries

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "korva/tif.h"
+#include "platform/cursor.h"
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
 #include "tif_test_support.h"
@@ -332,6 +333,21 @@ TEST_F(Writer, RefusedCompressionsLeaveOneInTheFile) {
     EXPECT_THAT(refusal(dib, Options(c.compression), path_), ElementsAre(c.message, "Fehler beim Schreiben der TIFF-Datei"));
     EXPECT_EQ(Parse(path_).shortValue(259), 1);
   }
+}
+
+TEST_F(Writer, WaitCursorWhileTheStripsAreWritten) {
+  using korva::CursorShape;
+  std::vector<CursorShape> shapes;
+  const korva::CursorHook previous = korva::SetCursorHook([&shapes](CursorShape s) { shapes.push_back(s); });
+  write(MakeDib(1, {{0}}, 8, {kBlack}), Options(1));
+  EXPECT_THAT(shapes, ElementsAre(CursorShape::Wait, CursorShape::Arrow));
+  shapes.clear();
+  refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(7), path_);
+  EXPECT_THAT(shapes, ElementsAre(CursorShape::Wait, CursorShape::Arrow));
+  shapes.clear();
+  refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), dir_.file("no/such/dir.tif"));
+  EXPECT_THAT(shapes, testing::IsEmpty());
+  korva::SetCursorHook(previous);
 }
 
 TEST_F(Writer, PicturesItCannotWriteAreRefused) {
