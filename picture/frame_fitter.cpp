@@ -1,13 +1,16 @@
 // The frame fitter: nearest-neighbour resampling of a 24-bit DIB into the
-// frame. The numbers are those of the original program, single-precision
-// constants and truncations included, so that a picture lands on exactly
-// the same frame pixels; only the bounds below are added.
+// frame. Its single-precision constants and truncations decide which source
+// pixel each frame pixel shows (an exact 4:3 picture counts as tall, the
+// band of a wide one is centred on 255 lines), so they stay as they are.
 //
 // Bounds: FitDIB refuses a source whose declared rows do not fit into the
 // block it was given, every source index is clamped into the source, and
 // every frame write is checked against the pixel block (frame and slack).
 // A run or band that goes past the top row therefore continues into the
-// slack as before, but never beyond it.
+// slack, but never beyond it. The clamp matters in one common case:
+// cropping an exact 4:3 picture steps onto the row just above its top in
+// the last frame row (0.0029411765 is a hair above 1/340); that frame row
+// shows the top source row.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +21,7 @@
 
 namespace {
 
-// The original's single-precision constants, used in double arithmetic.
+// Single-precision constants, used in double arithmetic.
 constexpr double kQuarter = 0.25f;
 constexpr double kThird = 0.33333334f;        // 0.3333333432674408
 constexpr double kPerRow = 0.00390625f;       // 1/256
@@ -59,8 +62,8 @@ struct CPicture::Source {
 
 namespace {
 
-// Writes pixels at consecutive positions of the pixel block, the way the
-// original's row runs move on into the next row and into the slack.
+// Writes pixels at consecutive positions of the pixel block: a row run that
+// is longer than the row moves on into the next row and into the slack.
 class Run {
  public:
   Run(BYTE* block, long long pixelIndex) : block_(block), index_(pixelIndex) {}
