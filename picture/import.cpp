@@ -93,10 +93,19 @@ HDIB ReadPictureFile(const std::string& fullPath) {
 int ImportDIB(CPicture& picture, HDIB dib) {
   GlobalHandle owned(dib);
   WORD bitCount = 0;
+  DWORD compression = BI_RGB;
   {
     GlobalLockGuard<BITMAPINFOHEADER> header(dib);
     if (!header || header.size() < sizeof(BITMAPINFOHEADER)) return 0;
     bitCount = header->biBitCount;
+    compression = header->biCompression;
+  }
+  // The BMP reader hands RLE files over still packed, and the widening
+  // conversions refuse those: unpack first, or such files could not be opened.
+  if (compression == BI_RLE8 || compression == BI_RLE4) {
+    owned.reset(RLEtoDIB(dib));
+    if (!owned) return 0;
+    dib = owned.get();
   }
   if (bitCount != 24) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 32) return 0;

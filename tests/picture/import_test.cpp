@@ -171,7 +171,7 @@ TEST(ImportDIB, UnwidenableDIBsLeaveTheFrameAndAreFreed) {
     bool libraryMessage;
   };
   Case cases[] = {{"2 bits", OneColourDIB(2), false},
-                  {"compressed 8 bits", OneColourDIB(8, BI_RLE8), true}};
+                  {"unknown compression", OneColourDIB(4, 5), true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t blocksBefore = LiveGlobalBlocks() - 1;
@@ -184,6 +184,43 @@ TEST(ImportDIB, UnwidenableDIBsLeaveTheFrameAndAreFreed) {
     for (std::size_t i = 0; i < kFrameBytes; ++i) ASSERT_EQ(picture.Pixels()[i], kFrameFill) << i;
     EXPECT_EQ(LiveGlobalBlocks(), blocksBefore);
   }
+}
+
+// An RLE DIB of one colour: every row a run of the last colour index.
+HDIB OneColourRleDIB(WORD bitCount) {
+  const int width = 21, height = 5;
+  const DWORD colours = 1u << bitCount;
+  std::vector<BYTE> stream;
+  for (int y = 0; y < height; ++y) {
+    stream.insert(stream.end(), {static_cast<BYTE>(width), 0xFF, 0, 0});  // RLE4: both nibbles 15
+  }
+  stream.insert(stream.end(), {0, 1});
+  HDIB dib = GlobalAlloc(GHND, 40 + colours * 4 + stream.size());
+  auto* block = static_cast<BYTE*>(GlobalLock(dib));
+  const BITMAPINFOHEADER h{40, width, height, 1, bitCount, bitCount == 8 ? BI_RLE8 : BI_RLE4,
+                           static_cast<DWORD>(stream.size()), 0, 0, 0, 0};
+  std::memcpy(block, &h, 40);
+  const BYTE colour[4] = {40, 80, 120, 0};
+  std::memcpy(block + 40 + 4 * (colours - 1), colour, 4);
+  std::memcpy(block + 40 + colours * 4, stream.data(), stream.size());
+  GlobalUnlock(dib);
+  return dib;
+}
+
+TEST(ImportDIB, RleDIBsAreUnpackedBeforeTheyAreWidened) {
+  LoadMode = kLoadStretch;
+  for (WORD bitCount : {WORD{4}, WORD{8}}) {
+    SCOPED_TRACE(std::to_string(bitCount) + " bits");
+    const std::size_t blocksBefore = LiveGlobalBlocks();
+    CPicture picture;
+    MessageBoxRecorder messages;
+    EXPECT_EQ(ImportDIB(picture, OneColourRleDIB(bitCount)), 1);
+    EXPECT_TRUE(messages.texts().empty());
+    const BYTE want[3] = {40, 80, 120};
+    for (std::size_t i = 0; i < kFrameBytes; i += 3) ASSERT_EQ(std::memcmp(picture.Pixels() + i, want, 3), 0) << i;
+    EXPECT_EQ(LiveGlobalBlocks(), blocksBefore);
+  }
+  LoadMode = kLoadWhole;
 }
 
 }  // namespace
