@@ -2,9 +2,7 @@
 #include <array>
 
 #include "korva/dib.h"
-#include "libdib/report.h"
-#include "libdib/source_checks.h"
-#include "libdib/transform_result.h"
+#include "libdib/widen.h"
 
 using namespace korva::dib;
 
@@ -19,26 +17,6 @@ constexpr std::array<std::array<BYTE, 4>, 256> kOneToFour = [] {
   return table;
 }();
 
-// A 4- or 8-bit result keeps as many source colours as its table holds.
-HDIB WidenIndices(HDIB dib, const TransformMessages& messages, WORD from_bits, Compressions compressions,
-                  WORD to_bits, void (*widen_row)(const BYTE*, BYTE*, std::uint64_t width)) {
-  LockedDib source(dib);
-  const auto layout = CheckSource(source, messages, {from_bits, compressions, Needs::Pixels});
-  if (!layout) return nullptr;
-  WaitCursor wait;
-  const std::uint64_t colours = std::uint64_t{1} << to_bits;
-  const auto result = NewResult(layout->width, layout->height, to_bits, BI_RGB, colours, messages.memory);
-  if (!result) return nullptr;
-  LockedDib target(result->dib);
-  const std::uint64_t kept = std::min(layout->colours, colours);
-  CopyColourTable(source, target, kept);
-  CopyResolutions(source, target);
-  target.header().biClrImportant = DWORD(kept);
-  for (std::uint64_t r = 0; r < layout->rows(); ++r)
-    widen_row(Row(source, *layout, r), Row(target, result->layout, r), layout->width);
-  return result->dib;
-}
-
 void OneToFourRow(const BYTE* in, BYTE* out, std::uint64_t width) {
   for (std::uint64_t k = 0; k < (width + 7) / 8; ++k, out += 4) std::memcpy(out, kOneToFour[in[k]].data(), 4);
 }
@@ -48,6 +26,19 @@ void FourToEightRow(const BYTE* in, BYTE* out, std::uint64_t width) {
     *out++ = in[k] >> 4;
     *out++ = in[k] & 0x0F;
   }
+}
+
+// A 4- or 8-bit result keeps as many source colours as its table holds.
+HDIB WidenIndices(HDIB dib, const TransformMessages& messages, WORD from_bits, Compressions compressions,
+                  WORD to_bits, void (*widen_row)(const BYTE*, BYTE*, std::uint64_t)) {
+  const DWORD colours = DWORD{1} << to_bits;
+  return Widen(dib, messages, {from_bits, compressions, Needs::Pixels}, to_bits, colours,
+               [&](const LockedDib& source, const Layout& layout, const LockedDib& target) {
+                 const std::uint64_t kept = std::min<std::uint64_t>(layout.colours, colours);
+                 CopyColourTable(source, target, kept);
+                 target.header().biClrImportant = DWORD(kept);
+                 return widen_row;
+               });
 }
 
 }  // namespace
@@ -74,28 +65,20 @@ HDIB DIB8To24(HDIB dib) {
       "DIB8To24: Keine DIB vorhanden!", "DIB8To24: Keine Unterstützung für OS/2-Bitmaps!",
       "DIB8To24: Es liegt keine 8-Bit-DIB vor!", "DIB8To24: Es liegt eine RLE-DIB vor!",
       "DIB8To24: Zu wenig Speicher für DIB vorhanden!"};
-  LockedDib source(dib);
-  const auto layout = CheckSource(source, kMessages, {8, Compressions::UncompressedOnly, Needs::Pixels});
-  if (!layout) return nullptr;
-  WaitCursor wait;
-  const auto result = NewResult(layout->width, layout->height, 24, BI_RGB, 0, kMessages.memory);
-  if (!result) return nullptr;
-  LockedDib target(result->dib);
-  CopyResolutions(source, target);
   // Indices past the table give black rather than whatever follows it.
-  RGBQUAD table[256] = {};
-  std::memcpy(table, source.colours(), 4 * std::min<std::uint64_t>(layout->colours, 256));
-  for (std::uint64_t r = 0; r < layout->rows(); ++r) {
-    const BYTE* in = Row(source, *layout, r);
-    BYTE* out = Row(target, result->layout, r);
-    for (std::uint64_t x = 0; x < layout->width; ++x, out += 3) {
-      const RGBQUAD& c = table[in[x]];
-      out[0] = c.rgbBlue;
-      out[1] = c.rgbGreen;
-      out[2] = c.rgbRed;
-    }
-  }
-  return result->dib;
+  std::array<RGBQUAD, 256> table{};
+  return Widen(dib, kMessages, {8, Compressions::UncompressedOnly, Needs::Pixels}, 24, 0,
+               [&table](const LockedDib& source, const Layout& layout, const LockedDib&) {
+                 std::memcpy(table.data(), source.colours(), 4 * std::min<std::uint64_t>(layout.colours, 256));
+                 return [&table](const BYTE* in, BYTE* out, std::uint64_t width) {
+                   for (std::uint64_t x = 0; x < width; ++x, out += 3) {
+                     const RGBQUAD& c = table[in[x]];
+                     out[0] = c.rgbBlue;
+                     out[1] = c.rgbGreen;
+                     out[2] = c.rgbRed;
+                   }
+                 };
+               });
 }
 
 }  // extern "C"

@@ -1,9 +1,7 @@
 // Widening of 16- and 32-bit pictures to 24 bits through their masks.
 #include "korva/dib.h"
 #include "libdib/masks.h"
-#include "libdib/report.h"
-#include "libdib/source_checks.h"
-#include "libdib/transform_result.h"
+#include "libdib/widen.h"
 
 using namespace korva::dib;
 
@@ -12,27 +10,18 @@ namespace {
 template <typename Pixel>
 HDIB WidenMasked(HDIB dib, const TransformMessages& messages) {
   constexpr WORD kBits = 8 * sizeof(Pixel);
-  LockedDib source(dib);
-  const auto layout = CheckSource(source, messages, {kBits, Compressions::NotRle, Needs::Pixels});
-  if (!layout) return nullptr;
-  WaitCursor wait;
-  const auto result = NewResult(layout->width, layout->height, 24, BI_RGB, 0, messages.memory);
-  if (!result) return nullptr;
-  LockedDib target(result->dib);
-  CopyResolutions(source, target);
-  const ChannelMasks masks = MasksOf(source, *layout);
-  for (std::uint64_t r = 0; r < layout->rows(); ++r) {
-    const BYTE* in = Row(source, *layout, r);
-    BYTE* out = Row(target, result->layout, r);
-    for (std::uint64_t x = 0; x < layout->width; ++x, in += sizeof(Pixel), out += 3) {
-      Pixel pixel;
-      std::memcpy(&pixel, in, sizeof pixel);
-      out[0] = masks.blue(pixel);
-      out[1] = masks.green(pixel);
-      out[2] = masks.red(pixel);
-    }
-  }
-  return result->dib;
+  return Widen(dib, messages, {kBits, Compressions::NotRle, Needs::Pixels}, 24, 0,
+               [](const LockedDib& source, const Layout& layout, const LockedDib&) {
+                 return [masks = MasksOf(source, layout)](const BYTE* in, BYTE* out, std::uint64_t width) {
+                   for (std::uint64_t x = 0; x < width; ++x, in += sizeof(Pixel), out += 3) {
+                     Pixel pixel;
+                     std::memcpy(&pixel, in, sizeof pixel);
+                     out[0] = masks.blue(pixel);
+                     out[1] = masks.green(pixel);
+                     out[2] = masks.red(pixel);
+                   }
+                 };
+               });
 }
 
 }  // namespace
