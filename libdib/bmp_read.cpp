@@ -43,6 +43,58 @@ void WidenCoreTable(BYTE* table, DWORD count) {
   }
 }
 
+// The information header, a core header turned into a Windows one; the
+// file is left right behind the header as it stands in the file.
+std::optional<BITMAPINFOHEADER> ReadInformationHeader(File& file, bool& core) {
+  BYTE raw[sizeof(BITMAPINFOHEADER)];
+  if (file.read(raw, sizeof raw) != sizeof raw) {
+    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
+    return std::nullopt;
+  }
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, raw, sizeof header);
+  core = header.biSize == kCoreHeaderSize;
+  if (core) {
+    header = FromCoreHeader(raw);
+    file.seekBy(-std::int64_t(sizeof raw - kCoreHeaderSize));
+  }
+  // Beyond the header size, a negative width and top-down rows of anything
+  // but plain or bit-field pixels describe no picture this library can hold.
+  const bool uncompressed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
+  if (header.biSize != kHeaderSize || !korva::dib::LayoutOf(header) || (header.biHeight < 0 && !uncompressed)) {
+    Report("ReadDIBInfo: Unbekanntes DIB-Format!");
+    return std::nullopt;
+  }
+  return header;
+}
+
+// A block of the header, the colour table and the masks, read from the file.
+HDIB ReadHeaderBlock(File& file, const BITMAPINFOHEADER& header, const korva::dib::Layout& layout, bool core) {
+  const std::uint64_t masks = header.biCompression == BI_BITFIELDS ? kMaskBytes : 0;
+  const std::uint64_t table_in_file = (core ? 3 : 4) * layout.colours;
+  if (table_in_file + masks > file.remaining()) {
+    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
+    return nullptr;
+  }
+  HDIB block = GlobalAlloc(GHND, std::size_t(layout.bits_offset));
+  if (block == nullptr) {
+    Report("ReadDIBInfo: Zu wenig Speicher für DIB vorhanden!");
+    return nullptr;
+  }
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  std::memcpy(bytes, &header, sizeof header);
+  const bool complete = file.read(bytes + kHeaderSize, table_in_file) == table_in_file &&
+                        file.read(bytes + kHeaderSize + 4 * layout.colours, masks) == masks;
+  if (complete && core) WidenCoreTable(bytes + kHeaderSize, DWORD(layout.colours));
+  GlobalUnlock(block);
+  if (!complete) {
+    GlobalFree(block);
+    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
+    return nullptr;
+  }
+  return block;
+}
+
 // Reads the file header, the information header, the colour table and the
 // masks, and leaves the file at the first byte of the pixel data.
 std::optional<HeaderBlock> ReadDIBInfo(File& file) {
@@ -59,64 +111,26 @@ std::optional<HeaderBlock> ReadDIBInfo(File& file) {
     Report("ReadDIBInfo: Keine gültige BMP-Datei!");
     return std::nullopt;
   }
-  BYTE raw[sizeof(BITMAPINFOHEADER)];
-  if (file.read(raw, sizeof raw) != sizeof raw) {
-    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
-    return std::nullopt;
-  }
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, raw, sizeof header);
-  const bool core = header.biSize == kCoreHeaderSize;
-  if (core) {
-    header = FromCoreHeader(raw);
-    file.seekBy(-std::int64_t(sizeof raw - kCoreHeaderSize));
-  }
+  bool core = false;
+  auto header = ReadInformationHeader(file, core);
+  if (!header) return std::nullopt;
 
-  // Beyond the header size, a negative width and top-down rows of anything
-  // but plain or bit-field pixels describe no picture this library can hold.
-  const bool top_down = header.biHeight < 0;
-  const bool uncompressed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
-  const auto layout = korva::dib::LayoutOf(header);
-  if (header.biSize != kHeaderSize || !layout || (top_down && !uncompressed)) {
-    Report("ReadDIBInfo: Unbekanntes DIB-Format!");
-    return std::nullopt;
-  }
-  header.biHeight = LONG(layout->height);
-
+  const auto layout = *korva::dib::LayoutOf(*header);
+  const bool top_down = header->biHeight < 0;
+  header->biHeight = LONG(layout.height);
   // The header's own image size is trusted only for compressed data.
-  if (header.biSizeImage == 0 || uncompressed) header.biSizeImage = DWORD(layout->image_bytes);
-  std::uint64_t pixel_bytes = uncompressed ? layout->image_bytes : header.biSizeImage;
-  if (header.biClrUsed == 0) header.biClrUsed = DWORD(layout->colours);
-
-  const std::uint64_t masks = header.biCompression == BI_BITFIELDS ? kMaskBytes : 0;
-  const std::uint64_t table_in_file = (core ? 3 : 4) * layout->colours;
-  if (table_in_file + masks > file.remaining()) {
-    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
-    return std::nullopt;
-  }
-  HDIB block = GlobalAlloc(GHND, std::size_t(layout->bits_offset));
-  if (block == nullptr) {
-    Report("ReadDIBInfo: Zu wenig Speicher für DIB vorhanden!");
-    return std::nullopt;
-  }
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  std::memcpy(bytes, &header, sizeof header);
-  const bool complete = file.read(bytes + kHeaderSize, table_in_file) == table_in_file &&
-                        file.read(bytes + kHeaderSize + 4 * layout->colours, masks) == masks;
-  if (complete && core) WidenCoreTable(bytes + kHeaderSize, DWORD(layout->colours));
-  GlobalUnlock(block);
-  if (!complete) {
-    GlobalFree(block);
-    Report("ReadDIBInfo: Fehler beim Lesen des DIB-Informationsblocks!");
-    return std::nullopt;
-  }
+  const bool uncompressed = header->biCompression == BI_RGB || header->biCompression == BI_BITFIELDS;
+  if (header->biSizeImage == 0 || uncompressed) header->biSizeImage = DWORD(layout.image_bytes);
+  if (header->biClrUsed == 0) header->biClrUsed = DWORD(layout.colours);
+  HDIB block = ReadHeaderBlock(file, *header, layout, core);
+  if (block == nullptr) return std::nullopt;
 
   if (file_header.bfOffBits != 0) file.seekTo(file_header.bfOffBits);
+  std::uint64_t pixel_bytes = uncompressed ? layout.image_bytes : header->biSizeImage;
   if (!uncompressed && pixel_bytes > file.remaining()) {
     // A compressed stream is only as long as the file that carries it.
     pixel_bytes = file.remaining();
-    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
-    h->biSizeImage = DWORD(pixel_bytes);
+    static_cast<BITMAPINFOHEADER*>(GlobalLock(block))->biSizeImage = DWORD(pixel_bytes);
     GlobalUnlock(block);
   }
   return HeaderBlock{block, pixel_bytes, top_down};
