@@ -201,7 +201,7 @@ TEST_F(BmpFileTest, WrittenFilesReadBackTheSame) {
   for (int i = 0; i < 256; ++i) colours[i] = {BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
   std::vector<BYTE> pixels(3 * 8);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = BYTE(i * 11);
-  GlobalHandle dib(DibSpec(5, 3, 8).colours(colours).pixels(pixels).pelsPerMeter(4000, 5000).make());
+  GlobalHandle dib(TestDib(5, 3, 8).colours(colours).pixels(pixels).pelsPerMeter(4000, 5000).make());
   const std::string path = Path("round.bmp");
   ASSERT_EQ(WriteDIB(path.c_str(), dib.get()), TRUE);
   EXPECT_EQ(cursors_, (std::vector<CursorShape>{CursorShape::Wait, CursorShape::Arrow}));
@@ -219,8 +219,8 @@ TEST_F(BmpFileTest, WrittenFilesReadBackTheSame) {
 }
 
 TEST_F(BmpFileTest, PixelOffsetsOfTrueColourAndBitFieldFiles) {
-  GlobalHandle true_colour(DibSpec(1, 1, 24).pixels({1, 2, 3, 0}).make());
-  GlobalHandle fields(DibSpec(1, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x1F).pixels({1, 2, 0, 0}).make());
+  GlobalHandle true_colour(TestDib(1, 1, 24).pixels({1, 2, 3, 0}).make());
+  GlobalHandle fields(TestDib(1, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x1F).pixels({1, 2, 0, 0}).make());
   const std::string a = Path("a.bmp"), b = Path("b.bmp");
   ASSERT_TRUE(WriteDIB(a.c_str(), true_colour.get()));
   ASSERT_TRUE(WriteDIB(b.c_str(), fields.get()));
@@ -229,7 +229,7 @@ TEST_F(BmpFileTest, PixelOffsetsOfTrueColourAndBitFieldFiles) {
 }
 
 TEST_F(BmpFileTest, WriteDibFailures) {
-  GlobalHandle dib(DibSpec(1, 1, 24).pixels({1, 2, 3, 0}).make());
+  GlobalHandle dib(TestDib(1, 1, 24).pixels({1, 2, 3, 0}).make());
   EXPECT_EQ(WriteDIB(Path("x.bmp").c_str(), nullptr), FALSE);
   EXPECT_EQ(WriteDIB(nullptr, dib.get()), FALSE);
   EXPECT_EQ(WriteDIB(Path("no/such/dir.bmp").c_str(), dib.get()), FALSE);

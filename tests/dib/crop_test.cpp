@@ -7,7 +7,7 @@ using CropTest = DibTest;
 
 TEST_F(CropTest, OneBitAtAnOddColumnShiftsTheBits) {
   // 16 x 1: pixels 3 and 10 set.
-  GlobalHandle source(DibSpec(16, 1, 1).colours(std::vector<RGBQUAD>(2)).pixels({0x10, 0x20, 0, 0}).make());
+  GlobalHandle source(TestDib(16, 1, 1).colours(std::vector<RGBQUAD>(2)).pixels({0x10, 0x20, 0, 0}).make());
   GlobalHandle cut(CropDIB(source.get(), 3, 0, 9, 1));
   ASSERT_TRUE(cut);
   EXPECT_EQ(HeaderOf(cut.get()).biWidth, 9);
@@ -18,7 +18,7 @@ TEST_F(CropTest, OneBitAtAnOddColumnShiftsTheBits) {
 
 TEST_F(CropTest, FourBitsAtEvenAndOddColumns) {
   std::vector<RGBQUAD> colours(16);
-  GlobalHandle source(DibSpec(6, 1, 4).colours(colours).pixels({0x12, 0x34, 0x56, 0}).make());
+  GlobalHandle source(TestDib(6, 1, 4).colours(colours).pixels({0x12, 0x34, 0x56, 0}).make());
   GlobalHandle even(CropDIB(source.get(), 2, 0, 3, 1));  // copies whole bytes
   GlobalHandle odd(CropDIB(source.get(), 1, 0, 4, 1));
   EXPECT_EQ(PixelsOf(even.get()), (std::vector<BYTE>{0x34, 0x56, 0, 0}));
@@ -32,7 +32,7 @@ TEST_F(CropTest, WholePixelsFromStoredRowsWithTheResultHeader) {
     for (BYTE x = 0; x < 3; ++x) pixels.insert(pixels.end(), {r, x, 7});
     pixels.insert(pixels.end(), {0, 0, 0});
   }
-  GlobalHandle source(DibSpec(3, 3, 24).pixels(pixels).pelsPerMeter(100, 200).make());
+  GlobalHandle source(TestDib(3, 3, 24).pixels(pixels).pelsPerMeter(100, 200).make());
   GlobalHandle cut(CropDIB(source.get(), 1, 1, 2, 2));
   ASSERT_TRUE(cut);
   const BITMAPINFOHEADER h = HeaderOf(cut.get());
@@ -45,7 +45,7 @@ TEST_F(CropTest, WholePixelsFromStoredRowsWithTheResultHeader) {
 
 TEST_F(CropTest, BitFieldMasksAndTheTableComeAlong) {
   GlobalHandle source(
-      DibSpec(2, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x001F).pixels({0x11, 0x22, 0x33, 0x44}).make());
+      TestDib(2, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x001F).pixels({0x11, 0x22, 0x33, 0x44}).make());
   GlobalHandle cut(CropDIB(source.get(), 1, 0, 1, 1));
   ASSERT_TRUE(cut);
   EXPECT_EQ(HeaderOf(cut.get()).biCompression, BI_BITFIELDS);
@@ -57,7 +57,7 @@ TEST_F(CropTest, BitFieldMasksAndTheTableComeAlong) {
 }
 
 TEST_F(CropTest, HeightZeroGivesAnEmptyPicture) {
-  GlobalHandle source(DibSpec(2, 2, 8).colours(std::vector<RGBQUAD>(256)).pixels(std::vector<BYTE>(8)).make());
+  GlobalHandle source(TestDib(2, 2, 8).colours(std::vector<RGBQUAD>(256)).pixels(std::vector<BYTE>(8)).make());
   GlobalHandle cut(CropDIB(source.get(), 0, 0, 2, 0));
   ASSERT_TRUE(cut);
   EXPECT_EQ(HeaderOf(cut.get()).biHeight, 0);
@@ -67,7 +67,7 @@ TEST_F(CropTest, HeightZeroGivesAnEmptyPicture) {
 
 TEST_F(CropTest, RectanglesReachingOutsideKeepTheirSizeWithZeroOutside) {
   std::vector<BYTE> pixels{1, 2, 3, 0, 4, 5, 6, 0};  // 3 x 2 at 8 bits
-  GlobalHandle source(DibSpec(3, 2, 8).colours(std::vector<RGBQUAD>(256)).pixels(pixels).make());
+  GlobalHandle source(TestDib(3, 2, 8).colours(std::vector<RGBQUAD>(256)).pixels(pixels).make());
   GlobalHandle partly(CropDIB(source.get(), 2, 1, 3, 2));
   ASSERT_TRUE(partly);
   EXPECT_EQ(PixelsOf(partly.get()), (std::vector<BYTE>{6, 0, 0, 0, 0, 0, 0, 0}));
@@ -80,7 +80,7 @@ TEST_F(CropTest, RectanglesReachingOutsideKeepTheirSizeWithZeroOutside) {
 
 TEST_F(CropTest, OneBitReadsNeverPassTheEndOfTheLastRow) {
   // 32 pixels fill the row exactly; the byte after it would lie outside the block.
-  GlobalHandle source(DibSpec(32, 1, 1).colours(std::vector<RGBQUAD>(2)).pixels({0, 0, 0, 0xFF}).make());
+  GlobalHandle source(TestDib(32, 1, 1).colours(std::vector<RGBQUAD>(2)).pixels({0, 0, 0, 0xFF}).make());
   GlobalHandle cut(CropDIB(source.get(), 1, 0, 31, 1));
   ASSERT_TRUE(cut);
   EXPECT_EQ(PixelsOf(cut.get())[3], 0xFE);

@@ -7,7 +7,7 @@ using DeviceBitmapTest = DibTest;
 
 // 2 x 2 at 24 bits: bottom row red, blue; top row white, black.
 HDIB Colourful() {
-  return DibSpec(2, 2, 24).pixels({0, 0, 255, 255, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0}).make();
+  return TestDib(2, 2, 24).pixels({0, 0, 255, 255, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0}).make();
 }
 
 TEST_F(DeviceBitmapTest, RoundTripAtTheScreensOwnDepth) {
@@ -43,8 +43,8 @@ TEST_F(DeviceBitmapTest, EightBitsGetTheFullTableOfThePalette) {
 }
 
 TEST_F(DeviceBitmapTest, IndexedAndBitFieldDibsReachTheDevice) {
-  GlobalHandle indexed(DibSpec(2, 1, 4).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x10, 0, 0, 0}).make());
-  GlobalHandle fields(DibSpec(1, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x001F).pixels({0x1F, 0xF8, 0, 0}).make());
+  GlobalHandle indexed(TestDib(2, 1, 4).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x10, 0, 0, 0}).make());
+  GlobalHandle fields(TestDib(1, 1, 16, BI_BITFIELDS).masks(0xF800, 0x07E0, 0x001F).pixels({0x1F, 0xF8, 0, 0}).make());
   for (HDIB dib : {indexed.get(), fields.get()}) {
     HBITMAP bitmap = DIBtoDDB(dib, nullptr);
     ASSERT_NE(bitmap, nullptr);
@@ -61,7 +61,7 @@ TEST_F(DeviceBitmapTest, IndexedAndBitFieldDibsReachTheDevice) {
 }
 
 TEST_F(DeviceBitmapTest, BitFieldRequestsKeepTheirMasksInFront) {
-  GlobalHandle dib(DibSpec(1, 1, 24).pixels({0, 255, 0, 0}).make());
+  GlobalHandle dib(TestDib(1, 1, 24).pixels({0, 255, 0, 0}).make());
   HBITMAP bitmap = DIBtoDDB(dib.get(), nullptr);
   GlobalHandle fields(DDBtoDIB(bitmap, nullptr, 16, BI_BITFIELDS));
   ASSERT_TRUE(fields);
@@ -72,8 +72,8 @@ TEST_F(DeviceBitmapTest, BitFieldRequestsKeepTheirMasksInFront) {
 }
 
 TEST_F(DeviceBitmapTest, DibsTheDeviceCannotTakeGiveNoBitmapAndNoMessage) {
-  GlobalHandle rle(DibSpec(2, 1, 8, BI_RLE8).colours(std::vector<RGBQUAD>(256)).pixels({0, 1}).make());
-  GlobalHandle short_block(DibSpec(100, 100, 24).pixels(std::vector<BYTE>(10)).make());
+  GlobalHandle rle(TestDib(2, 1, 8, BI_RLE8).colours(std::vector<RGBQUAD>(256)).pixels({0, 1}).make());
+  GlobalHandle short_block(TestDib(100, 100, 24).pixels(std::vector<BYTE>(10)).make());
   EXPECT_EQ(DIBtoDDB(rle.get(), nullptr), nullptr);
   EXPECT_EQ(DIBtoDDB(short_block.get(), nullptr), nullptr);
   EXPECT_TRUE(messages().empty());

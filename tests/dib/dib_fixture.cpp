@@ -11,48 +11,48 @@ namespace korva::test {
 
 std::uint32_t Stride(LONG width, WORD bit_count) { return std::uint32_t((width * bit_count + 31) / 32 * 4); }
 
-DibSpec::DibSpec(LONG width, LONG height, WORD bit_count, DWORD compression)
+TestDib::TestDib(LONG width, LONG height, WORD bit_count, DWORD compression)
     : header_{40, width, height, 1, bit_count, compression, 0, 2953, 2953, 0, 0} {}
 
-DibSpec& DibSpec::colours(std::vector<RGBQUAD> colours) {
+TestDib& TestDib::colours(std::vector<RGBQUAD> colours) {
   colours_ = std::move(colours);
   return *this;
 }
 
-DibSpec& DibSpec::masks(DWORD red, DWORD green, DWORD blue) {
+TestDib& TestDib::masks(DWORD red, DWORD green, DWORD blue) {
   masks_ = {red, green, blue};
   return *this;
 }
 
-DibSpec& DibSpec::pixels(std::vector<BYTE> pixels) {
+TestDib& TestDib::pixels(std::vector<BYTE> pixels) {
   pixels_ = std::move(pixels);
   return *this;
 }
 
-DibSpec& DibSpec::clrUsed(DWORD count) {
+TestDib& TestDib::clrUsed(DWORD count) {
   header_.biClrUsed = count;
   clr_used_set_ = true;
   return *this;
 }
 
-DibSpec& DibSpec::sizeImage(DWORD bytes) {
+TestDib& TestDib::sizeImage(DWORD bytes) {
   header_.biSizeImage = bytes;
   size_image_set_ = true;
   return *this;
 }
 
-DibSpec& DibSpec::headerSize(DWORD bytes) {
+TestDib& TestDib::headerSize(DWORD bytes) {
   header_.biSize = bytes;
   return *this;
 }
 
-DibSpec& DibSpec::pelsPerMeter(LONG x, LONG y) {
+TestDib& TestDib::pelsPerMeter(LONG x, LONG y) {
   header_.biXPelsPerMeter = x;
   header_.biYPelsPerMeter = y;
   return *this;
 }
 
-HDIB DibSpec::make() const {
+HDIB TestDib::make() const {
   BITMAPINFOHEADER header = header_;
   if (!clr_used_set_) header.biClrUsed = DWORD(colours_.size());
   if (!size_image_set_) header.biSizeImage = DWORD(pixels_.size());

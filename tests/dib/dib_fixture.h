@@ -18,16 +18,16 @@ namespace korva::test {
 // colour table, the masks and the pixels (rows bottom row first, each with
 // its padding). biClrUsed is the number of colours and biSizeImage the
 // number of pixel bytes unless set otherwise.
-class DibSpec {
+class TestDib {
  public:
-  DibSpec(LONG width, LONG height, WORD bit_count, DWORD compression = BI_RGB);
-  DibSpec& colours(std::vector<RGBQUAD> colours);
-  DibSpec& masks(DWORD red, DWORD green, DWORD blue);
-  DibSpec& pixels(std::vector<BYTE> pixels);
-  DibSpec& clrUsed(DWORD count);
-  DibSpec& sizeImage(DWORD bytes);
-  DibSpec& headerSize(DWORD bytes);
-  DibSpec& pelsPerMeter(LONG x, LONG y);
+  TestDib(LONG width, LONG height, WORD bit_count, DWORD compression = BI_RGB);
+  TestDib& colours(std::vector<RGBQUAD> colours);
+  TestDib& masks(DWORD red, DWORD green, DWORD blue);
+  TestDib& pixels(std::vector<BYTE> pixels);
+  TestDib& clrUsed(DWORD count);
+  TestDib& sizeImage(DWORD bytes);
+  TestDib& headerSize(DWORD bytes);
+  TestDib& pelsPerMeter(LONG x, LONG y);
   HDIB make() const;
 
  private:

@@ -6,7 +6,7 @@ namespace {
 using GrayTest = DibTest;
 
 TEST_F(GrayTest, IndexedPicturesKeepTheirPixelsAndGetAGreyTable) {
-  GlobalHandle source(DibSpec(2, 1, 8).colours({{0, 0, 255, 0}, {10, 20, 30, 0}}).pixels({1, 0, 0, 0}).make());
+  GlobalHandle source(TestDib(2, 1, 8).colours({{0, 0, 255, 0}, {10, 20, 30, 0}}).pixels({1, 0, 0, 0}).make());
   GlobalHandle grey(GrayDIB(source.get()));
   ASSERT_TRUE(grey);
   const auto colours = ColoursOf(grey.get(), 2);
@@ -20,7 +20,7 @@ TEST_F(GrayTest, IndexedPicturesKeepTheirPixelsAndGetAGreyTable) {
 
 TEST_F(GrayTest, TrueColourBecomesEightBitGrey) {
   // 2 x 1 at 24 bits: white, pure green.
-  GlobalHandle source(DibSpec(2, 1, 24).pixels({255, 255, 255, 0, 255, 0, 0, 0}).pelsPerMeter(9, 9).make());
+  GlobalHandle source(TestDib(2, 1, 24).pixels({255, 255, 255, 0, 255, 0, 0, 0}).pelsPerMeter(9, 9).make());
   GlobalHandle grey(GrayDIB(source.get()));
   ASSERT_TRUE(grey);
   const BITMAPINFOHEADER h = HeaderOf(grey.get());
@@ -33,8 +33,8 @@ TEST_F(GrayTest, TrueColourBecomesEightBitGrey) {
 }
 
 TEST_F(GrayTest, SixteenAndThirtyTwoBitsGoThroughTheirMasks) {
-  GlobalHandle sixteen(DibSpec(1, 1, 16).pixels({0xFF, 0x7F, 0, 0}).make());
-  GlobalHandle thirty_two(DibSpec(1, 1, 32).pixels({0, 0, 0xFF, 0}).make());
+  GlobalHandle sixteen(TestDib(1, 1, 16).pixels({0xFF, 0x7F, 0, 0}).make());
+  GlobalHandle thirty_two(TestDib(1, 1, 32).pixels({0, 0, 0xFF, 0}).make());
   GlobalHandle grey16(GrayDIB(sixteen.get()));
   GlobalHandle grey32(GrayDIB(thirty_two.get()));
   EXPECT_EQ(PixelsOf(grey16.get())[0], 248);
@@ -42,8 +42,8 @@ TEST_F(GrayTest, SixteenAndThirtyTwoBitsGoThroughTheirMasks) {
 }
 
 TEST_F(GrayTest, IndexedRefusalsComeAfterTheCopy) {
-  GlobalHandle rle(DibSpec(2, 1, 8, BI_RLE8).colours(std::vector<RGBQUAD>(256)).pixels({0, 1}).make());
-  GlobalHandle os2(DibSpec(2, 1, 8).headerSize(12).pixels(std::vector<BYTE>(4)).make());
+  GlobalHandle rle(TestDib(2, 1, 8, BI_RLE8).colours(std::vector<RGBQUAD>(256)).pixels({0, 1}).make());
+  GlobalHandle os2(TestDib(2, 1, 8).headerSize(12).pixels(std::vector<BYTE>(4)).make());
   EXPECT_EQ(GrayDIB(rle.get()), nullptr);
   EXPECT_EQ(GrayDIB(os2.get()), nullptr);
   EXPECT_EQ(messages(), (std::vector<std::string>{"GrayDIB: Keine Unterstützung für RLE-Bitmaps!",
@@ -51,7 +51,7 @@ TEST_F(GrayTest, IndexedRefusalsComeAfterTheCopy) {
 }
 
 TEST_F(GrayTest, OnlyTheTableEntriesInsideTheBlockTurnGrey) {
-  GlobalHandle source(DibSpec(1, 1, 8).colours({{0, 0, 255, 0}}).clrUsed(1000000).make());
+  GlobalHandle source(TestDib(1, 1, 8).colours({{0, 0, 255, 0}}).clrUsed(1000000).make());
   GlobalHandle grey(GrayDIB(source.get()));
   ASSERT_TRUE(grey);
   EXPECT_EQ(ColoursOf(grey.get(), 1)[0].rgbBlue, 76);

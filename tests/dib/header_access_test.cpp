@@ -8,7 +8,7 @@ namespace {
 using HeaderAccessTest = DibTest;
 
 TEST_F(HeaderAccessTest, AccessorsReadAndWriteTheirField) {
-  GlobalHandle dib(DibSpec(7, -100, 24).pixels(std::vector<BYTE>(2400)).pelsPerMeter(1000, 2000).make());
+  GlobalHandle dib(TestDib(7, -100, 24).pixels(std::vector<BYTE>(2400)).pelsPerMeter(1000, 2000).make());
   EXPECT_EQ(GetDIBWidth(dib.get()), 7);
   EXPECT_EQ(GetDIBHeight(dib.get()), 100);
   EXPECT_EQ(GetDIBBitPerPixel(dib.get()), 24u);

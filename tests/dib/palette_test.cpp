@@ -12,7 +12,7 @@ std::vector<PALETTEENTRY> EntriesOf(HPALETTE palette) {
 }
 
 TEST_F(PaletteTest, TakesTheColourTable) {
-  GlobalHandle dib(DibSpec(1, 1, 8).colours({{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}}).pixels({0, 0, 0, 0}).make());
+  GlobalHandle dib(TestDib(1, 1, 8).colours({{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}}).pixels({0, 0, 0, 0}).make());
   HPALETTE palette = CreateDIBPalette(dib.get());
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
@@ -26,7 +26,7 @@ TEST_F(PaletteTest, TakesTheColourTable) {
 }
 
 TEST_F(PaletteTest, TrueColourGetsTheFixedPalette) {
-  GlobalHandle dib(DibSpec(1, 1, 24).pixels({0, 0, 0, 0}).make());
+  GlobalHandle dib(TestDib(1, 1, 24).pixels({0, 0, 0, 0}).make());
   HPALETTE palette = CreateDIBPalette(dib.get());
   ASSERT_NE(palette, nullptr);
   const auto entries = EntriesOf(palette);
@@ -39,8 +39,8 @@ TEST_F(PaletteTest, TrueColourGetsTheFixedPalette) {
 }
 
 TEST_F(PaletteTest, Refusals) {
-  GlobalHandle os2(DibSpec(1, 1, 24).headerSize(12).make());
-  GlobalHandle lying(DibSpec(1, 1, 8).clrUsed(5000).make());
+  GlobalHandle os2(TestDib(1, 1, 24).headerSize(12).make());
+  GlobalHandle lying(TestDib(1, 1, 8).clrUsed(5000).make());
   EXPECT_EQ(CreateDIBPalette(nullptr), nullptr);
   EXPECT_EQ(CreateDIBPalette(os2.get()), nullptr);
   EXPECT_EQ(CreateDIBPalette(lying.get()), nullptr);

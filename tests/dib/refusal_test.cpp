@@ -54,10 +54,10 @@ class RefusalTest : public DibTest, public ::testing::WithParamInterface<Refusal
  protected:
   // A 2 x 2 DIB with whole pixel data and a colour table where one belongs.
   static HDIB Dib(WORD bits, DWORD compression, DWORD header_size = 40) {
-    DibSpec spec(2, 2, bits, compression);
-    if (bits <= 8) spec.colours(std::vector<RGBQUAD>(std::size_t{1} << bits));
-    if (compression == BI_BITFIELDS) spec.masks(0xF800, 0x07E0, 0x001F);
-    return spec.pixels(std::vector<BYTE>(2 * Stride(2, bits))).headerSize(header_size).make();
+    TestDib dib(2, 2, bits, compression);
+    if (bits <= 8) dib.colours(std::vector<RGBQUAD>(std::size_t{1} << bits));
+    if (compression == BI_BITFIELDS) dib.masks(0xF800, 0x07E0, 0x001F);
+    return dib.pixels(std::vector<BYTE>(2 * Stride(2, bits))).headerSize(header_size).make();
   }
 
   void ExpectRefused(HDIB dib, const char* message) {
@@ -104,13 +104,13 @@ TEST_P(RefusalTest, HeadersPromisingMoreThanTheirBlockAskForTooMuchMemory) {
   // Full-size headers over too little data, a negative width, a table of
   // four billion entries.
   const std::size_t colours = c.accepted_bits <= 8 ? std::size_t{1} << c.accepted_bits : 0;
-  GlobalHandle short_block(DibSpec(4000, 3000, c.accepted_bits, c.accepted_compression)
+  GlobalHandle short_block(TestDib(4000, 3000, c.accepted_bits, c.accepted_compression)
                                .colours(std::vector<RGBQUAD>(colours))
                                .pixels(std::vector<BYTE>(64))
                                .make());
-  GlobalHandle negative_width(DibSpec(-5, 2, c.accepted_bits, c.accepted_compression).make());
+  GlobalHandle negative_width(TestDib(-5, 2, c.accepted_bits, c.accepted_compression).make());
   GlobalHandle huge_table(
-      DibSpec(2, 2, c.accepted_bits, c.accepted_compression).clrUsed(0xFFFFFFFF).pixels(std::vector<BYTE>(64)).make());
+      TestDib(2, 2, c.accepted_bits, c.accepted_compression).clrUsed(0xFFFFFFFF).pixels(std::vector<BYTE>(64)).make());
   for (HDIB dib : {negative_width.get(), huge_table.get()}) ExpectRefused(dib, c.no_memory);
   if (c.accepted_compression == BI_RLE8) {
     recorder_.clear();
@@ -133,9 +133,9 @@ TEST_P(RefusalTest, ResultsThatCannotBeAllocatedAreReported) {
 TEST_P(RefusalTest, RowsWithoutBytesAreNotWalked) {
   const RefusalCase& c = GetParam();
   const std::size_t colours = c.accepted_bits <= 8 ? std::size_t{1} << c.accepted_bits : 0;
-  DibSpec spec(0, 0x7FFFFFFF, c.accepted_bits, c.accepted_compression);
-  if (c.accepted_compression == BI_BITFIELDS) spec.masks(0xF800, 0x07E0, 0x001F);
-  GlobalHandle empty(spec.colours(std::vector<RGBQUAD>(colours)).make());
+  TestDib dib(0, 0x7FFFFFFF, c.accepted_bits, c.accepted_compression);
+  if (c.accepted_compression == BI_BITFIELDS) dib.masks(0xF800, 0x07E0, 0x001F);
+  GlobalHandle empty(dib.colours(std::vector<RGBQUAD>(colours)).make());
   GlobalHandle result(c.transform(empty.get()));
   EXPECT_TRUE(result);
   EXPECT_TRUE(messages().empty());
@@ -150,7 +150,7 @@ TEST_F(ChainRefusalTest, ChainsNameThemselvesForNullAndTheirStagesOtherwise) {
   EXPECT_EQ(DIB1To8(nullptr), nullptr);
   EXPECT_EQ(DIB1To24(nullptr), nullptr);
   EXPECT_EQ(DIB4To24(nullptr), nullptr);
-  GlobalHandle eight(DibSpec(2, 2, 8).pixels(std::vector<BYTE>(8)).make());
+  GlobalHandle eight(TestDib(2, 2, 8).pixels(std::vector<BYTE>(8)).make());
   EXPECT_EQ(DIB1To24(eight.get()), nullptr);
   EXPECT_EQ(DIB4To24(eight.get()), nullptr);
   EXPECT_EQ(messages(), (std::vector<std::string>{"DIB1To8: Keine DIB vorhanden!", "DIB1To24: Keine DIB vorhanden!",
@@ -161,7 +161,7 @@ TEST_F(ChainRefusalTest, ChainsNameThemselvesForNullAndTheirStagesOtherwise) {
 
 TEST_F(ChainRefusalTest, AFailingLaterStageFreesTheEarlierResult) {
   // A 1-bit DIB whose 4-bit stage fits the limit but whose 8-bit stage does not.
-  GlobalHandle one(DibSpec(64, 64, 1).colours({{0, 0, 0, 0}, {255, 255, 255, 0}}).pixels(std::vector<BYTE>(512)).make());
+  GlobalHandle one(TestDib(64, 64, 1).colours({{0, 0, 0, 0}, {255, 255, 255, 0}}).pixels(std::vector<BYTE>(512)).make());
   const std::size_t limit = GlobalAllocLimit();
   SetGlobalAllocLimit(40 + 64 + 32 * 64);
   EXPECT_EQ(DIB1To24(one.get()), nullptr);

@@ -6,7 +6,7 @@ namespace {
 using RleTest = DibTest;
 
 HDIB Rle(LONG width, LONG height, WORD bits, std::vector<BYTE> stream) {
-  return DibSpec(width, height, bits, bits == 8 ? BI_RLE8 : BI_RLE4)
+  return TestDib(width, height, bits, bits == 8 ? BI_RLE8 : BI_RLE4)
       .colours(std::vector<RGBQUAD>(std::size_t{1} << bits))
       .pixels(std::move(stream))
       .make();
@@ -46,7 +46,7 @@ TEST_F(RleTest, DeltasMoveRightAndUp) {
 }
 
 TEST_F(RleTest, TheReservedTableRoomFollowsThePixels) {
-  GlobalHandle rle(DibSpec(4, 1, 8, BI_RLE8).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x04, 0x01}).make());
+  GlobalHandle rle(TestDib(4, 1, 8, BI_RLE8).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x04, 0x01}).make());
   GlobalHandle plain(RLEtoDIB(rle.get()));
   ASSERT_TRUE(plain);
   EXPECT_EQ(HeaderOf(plain.get()).biClrUsed, 2u);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RleTest, AStreamLongerThanItsBlockIsCutAtTheBlock) {
-  GlobalHandle rle(DibSpec(4, 1, 8, BI_RLE8)
+  GlobalHandle rle(TestDib(4, 1, 8, BI_RLE8)
                        .colours(std::vector<RGBQUAD>(256))
                        .pixels({0x02, 0x09, 0x02})
                        .sizeImage(1000000)
@@ -103,7 +103,7 @@ TEST_F(RleTest, AStreamLongerThanItsBlockIsCutAtTheBlock) {
 
 TEST_F(RleTest, RleOnOneBitPicturesStaysInsideTheRows) {
   // Decoded as RLE4 into rows that hold 32 one-bit pixels, i.e. 8 nibbles.
-  GlobalHandle rle(DibSpec(100, 1, 1, BI_RLE4).colours(std::vector<RGBQUAD>(2)).pixels({0xFF, 0x11, 0x00, 0x01}).make());
+  GlobalHandle rle(TestDib(100, 1, 1, BI_RLE4).colours(std::vector<RGBQUAD>(2)).pixels({0xFF, 0x11, 0x00, 0x01}).make());
   const auto pixels = Unpacked(rle.get());
   ASSERT_EQ(pixels.size(), 16u);
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(pixels[i], 0x11) << i;

@@ -12,7 +12,7 @@ TEST_F(SmallSizeTest, EvenPixelsOfEvenRows) {
     pixels.insert(pixels.end(), {0, 0, 0});
   }
   GlobalHandle source(
-      DibSpec(5, 5, 8).colours(std::vector<RGBQUAD>(3)).pixels(pixels).pelsPerMeter(11, 22).make());
+      TestDib(5, 5, 8).colours(std::vector<RGBQUAD>(3)).pixels(pixels).pelsPerMeter(11, 22).make());
   GlobalHandle small(SmallSizeDIB(source.get()));
   ASSERT_TRUE(small);
   const BITMAPINFOHEADER h = HeaderOf(small.get());
@@ -27,7 +27,7 @@ TEST_F(SmallSizeTest, EvenPixelsOfEvenRows) {
 TEST_F(SmallSizeTest, OneBitMakesEveryOutputPixel) {
   // 20 x 2, every even pixel of row 0 set: the half has 10 pixels, all set.
   GlobalHandle source(
-      DibSpec(20, 2, 1).colours(std::vector<RGBQUAD>(2)).pixels({0xAA, 0xAA, 0xA0, 0, 0, 0, 0, 0}).make());
+      TestDib(20, 2, 1).colours(std::vector<RGBQUAD>(2)).pixels({0xAA, 0xAA, 0xA0, 0, 0, 0, 0, 0}).make());
   GlobalHandle small(SmallSizeDIB(source.get()));
   ASSERT_TRUE(small);
   EXPECT_EQ(HeaderOf(small.get()).biWidth, 10);
@@ -37,14 +37,14 @@ TEST_F(SmallSizeTest, OneBitMakesEveryOutputPixel) {
 TEST_F(SmallSizeTest, FourBitsKeepAnOddLastPixel) {
   // 6 x 2: pixels 1..6 in row 0; the half is 3 x 1 of pixels 1, 3, 5.
   GlobalHandle source(
-      DibSpec(6, 2, 4).colours(std::vector<RGBQUAD>(16)).pixels({0x12, 0x34, 0x56, 0, 0, 0, 0, 0}).make());
+      TestDib(6, 2, 4).colours(std::vector<RGBQUAD>(16)).pixels({0x12, 0x34, 0x56, 0, 0, 0, 0, 0}).make());
   GlobalHandle small(SmallSizeDIB(source.get()));
   ASSERT_TRUE(small);
   EXPECT_EQ(PixelsOf(small.get()), (std::vector<BYTE>{0x13, 0x50, 0, 0}));
 }
 
 TEST_F(SmallSizeTest, BitFieldPixelsAndMasksAreCopied) {
-  GlobalHandle source(DibSpec(2, 2, 32, BI_BITFIELDS)
+  GlobalHandle source(TestDib(2, 2, 32, BI_BITFIELDS)
                           .masks(0xFF, 0xFF00, 0xFF0000)
                           .pixels({1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9})
                           .make());

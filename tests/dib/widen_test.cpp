@@ -10,7 +10,7 @@ const RGBQUAD kWhite{255, 255, 255, 0};
 
 TEST_F(WidenTest, OneBitBlackAndWhiteBecomes24BitsKeepingTheResolutions) {
   // 10 x 2: row 0 = 1010101011, row 1 = 0000000001
-  GlobalHandle source(DibSpec(10, 2, 1)
+  GlobalHandle source(TestDib(10, 2, 1)
                           .colours({kBlack, kWhite})
                           .pixels({0xAA, 0xC0, 0, 0, 0x00, 0x40, 0, 0})
                           .pelsPerMeter(1234, 5678)
@@ -35,7 +35,7 @@ TEST_F(WidenTest, OneBitBlackAndWhiteBecomes24BitsKeepingTheResolutions) {
 }
 
 TEST_F(WidenTest, OneToFourSpreadsBitsIntoNibblesAndPadsTheTable) {
-  GlobalHandle source(DibSpec(9, 1, 1).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x5A, 0x80, 0, 0}).make());
+  GlobalHandle source(TestDib(9, 1, 1).colours({{1, 2, 3, 0}, {4, 5, 6, 0}}).pixels({0x5A, 0x80, 0, 0}).make());
   GlobalHandle four(DIB1To4(source.get()));
   ASSERT_TRUE(four);
   const BITMAPINFOHEADER h = HeaderOf(four.get());
@@ -51,7 +51,7 @@ TEST_F(WidenTest, OneToFourSpreadsBitsIntoNibblesAndPadsTheTable) {
 
 TEST_F(WidenTest, FourToEightSplitsNibblesHighFirst) {
   std::vector<RGBQUAD> colours(16, kBlack);
-  GlobalHandle source(DibSpec(3, 2, 4).colours(colours).pixels({0x12, 0x30, 0, 0, 0xFE, 0xD0, 0, 0}).make());
+  GlobalHandle source(TestDib(3, 2, 4).colours(colours).pixels({0x12, 0x30, 0, 0, 0xFE, 0xD0, 0, 0}).make());
   GlobalHandle eight(DIB4To8(source.get()));
   ASSERT_TRUE(eight);
   EXPECT_EQ(HeaderOf(eight.get()).biClrUsed, 256u);
@@ -60,7 +60,7 @@ TEST_F(WidenTest, FourToEightSplitsNibblesHighFirst) {
 }
 
 TEST_F(WidenTest, OneToEightCarriesSixteenTableEntries) {
-  GlobalHandle source(DibSpec(8, 1, 1).colours({kWhite, {9, 8, 7, 0}}).pixels({0x0F, 0, 0, 0}).make());
+  GlobalHandle source(TestDib(8, 1, 1).colours({kWhite, {9, 8, 7, 0}}).pixels({0x0F, 0, 0, 0}).make());
   GlobalHandle eight(DIB1To8(source.get()));
   ASSERT_TRUE(eight);
   EXPECT_EQ(HeaderOf(eight.get()).biClrImportant, 16u);
@@ -69,7 +69,7 @@ TEST_F(WidenTest, OneToEightCarriesSixteenTableEntries) {
 }
 
 TEST_F(WidenTest, EightBitIndicesPastTheTableGiveBlack) {
-  GlobalHandle source(DibSpec(3, 1, 8).colours({{10, 20, 30, 0}, {40, 50, 60, 0}}).pixels({1, 0, 200, 0}).make());
+  GlobalHandle source(TestDib(3, 1, 8).colours({{10, 20, 30, 0}, {40, 50, 60, 0}}).pixels({1, 0, 200, 0}).make());
   GlobalHandle wide(DIB8To24(source.get()));
   ASSERT_TRUE(wide);
   EXPECT_EQ(PixelsOf(wide.get()), (std::vector<BYTE>{40, 50, 60, 10, 20, 30, 0, 0, 0, 0, 0, 0}));
@@ -78,7 +78,7 @@ TEST_F(WidenTest, EightBitIndicesPastTheTableGiveBlack) {
 TEST_F(WidenTest, FourToTwentyFourChainsBothSteps) {
   std::vector<RGBQUAD> colours(16, kBlack);
   colours[5] = {1, 2, 3, 0};
-  GlobalHandle source(DibSpec(2, 1, 4).colours(colours).pixels({0x50, 0, 0, 0}).make());
+  GlobalHandle source(TestDib(2, 1, 4).colours(colours).pixels({0x50, 0, 0, 0}).make());
   GlobalHandle wide(DIB4To24(source.get()));
   ASSERT_TRUE(wide);
   EXPECT_EQ(PixelsOf(wide.get()), (std::vector<BYTE>{1, 2, 3, 0, 0, 0, 0, 0}));
@@ -101,9 +101,9 @@ TEST_P(MaskedWidenTest, ChannelsKeepTheirTopBits) {
   const MaskedCase& c = GetParam();
   std::vector<BYTE> pixels(4, 0);
   for (int i = 0; i < c.bit_count / 8; ++i) pixels[i] = BYTE(c.pixel >> (8 * i));
-  DibSpec spec(1, 1, c.bit_count, c.bit_fields ? BI_BITFIELDS : BI_RGB);
-  if (c.bit_fields) spec.masks(c.masks[0], c.masks[1], c.masks[2]);
-  GlobalHandle source(spec.pixels(pixels).make());
+  TestDib dib(1, 1, c.bit_count, c.bit_fields ? BI_BITFIELDS : BI_RGB);
+  if (c.bit_fields) dib.masks(c.masks[0], c.masks[1], c.masks[2]);
+  GlobalHandle source(dib.pixels(pixels).make());
   GlobalHandle wide(c.bit_count == 16 ? DIB16To24(source.get()) : DIB32To24(source.get()));
   ASSERT_TRUE(wide);
   const auto out = PixelsOf(wide.get());
@@ -126,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WidenTest, SingleStepsShowTheWaitCursorUntilDone) {
-  GlobalHandle source(DibSpec(1, 1, 32).pixels({1, 2, 3, 0}).make());
+  GlobalHandle source(TestDib(1, 1, 32).pixels({1, 2, 3, 0}).make());
   GlobalHandle wide(DIB32To24(source.get()));
   EXPECT_EQ(cursors_, (std::vector<CursorShape>{CursorShape::Wait, CursorShape::Arrow}));
 }
 
 TEST_F(WidenTest, SixteenBitRowsAdvanceByTheirPaddedStride) {
   // 3 x 2 at 16 bits: 6 bytes of pixels and 2 of padding per row.
-  GlobalHandle source(DibSpec(3, 2, 16)
+  GlobalHandle source(TestDib(3, 2, 16)
                           .pixels({0x1F, 0, 0, 0, 0, 0, 0xEE, 0xEE, 0, 0, 0, 0, 0x00, 0x7C, 0, 0})
                           .make());
   GlobalHandle wide(DIB16To24(source.get()));
