@@ -1,0 +1,47 @@
+#include "app/dialog_fields.h"
+
+#include <QLineEdit>
+
+#include "converter/converter_link.h"
+#include "platform/message_box.h"
+
+namespace korva::ui {
+
+namespace {
+
+bool Refuse(QLineEdit* edit, const std::string& text) {
+  MessageBox(nullptr, text.c_str(), kAppCaption, MB_OK | MB_ICONEXCLAMATION);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+}  // namespace
+
+bool ReadIntField(QLineEdit* edit, int minimum, int maximum, int& value) {
+  bool ok = false;
+  const long long number = edit->text().trimmed().toLongLong(&ok);
+  if (!ok) return Refuse(edit, "Bitte geben Sie eine ganze Zahl ein.");
+  if (number < minimum || number > maximum) {
+    return Refuse(edit, "Bitte geben Sie eine ganze Zahl zwischen " + std::to_string(minimum) + " und " +
+                            std::to_string(maximum) + " ein.");
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+bool ReadTextField(QLineEdit* edit, int maxChars, std::string& value) {
+  if (edit->text().size() > maxChars) {
+    return Refuse(edit, "Bitte geben Sie nicht mehr als " + std::to_string(maxChars) + " Zeichen ein.");
+  }
+  value = edit->text().toStdString();
+  return true;
+}
+
+QLineEdit* NewFieldEdit(QWidget* parent, int controlId) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::number(controlId));
+  return edit;
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,169 @@
+#include "app/korva32_app.h"
+
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/command_ids.h"
+#include "app/korva32_doc.h"
+#include "app/korva32_view.h"
+#include "app/main_frame.h"
+#include "app/picture_printing.h"
+#include "app/port_dialog.h"
+#include "app/qt_message_box.h"
+#include "app/receive_window_view.h"
+#include "app/slant_dialog.h"
+#include "converter/modes.h"
+#include "converter/process_values.h"
+#include "picture/document_templates.h"
+#include "picture/load_mode.h"
+#include "transfer/reception.h"
+
+using namespace korva::cmd;
+using korva::ui::CmdUI;
+
+namespace {
+
+CKORVA32App* g_app = nullptr;
+
+// The station database's windows come with the database; until then its
+// document type is registered with an empty view.
+class StationPlaceholderView : public korva::ui::View {};
+
+}  // namespace
+
+CKORVA32App* TheApp() { return g_app; }
+
+CKORVA32App::CKORVA32App() {
+  g_app = this;
+  RegisterCommands();
+}
+
+CKORVA32App::~CKORVA32App() {
+  main_frame_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CKORVA32App::InitInstance() {
+  port_dialog_ = std::make_unique<CComPortDlg>();
+  slant_dialog_ = std::make_unique<CSlantDlg>();
+  SetPortDialog(port_dialog_.get());
+  SetSlantDialog(slant_dialog_.get());
+  korva::StartupHooks hooks;
+  hooks.init_framework = [this] {
+    korva::LoadMode = settings.convert;
+    docs_.Recent().Load();
+  };
+  hooks.register_document_types = [this] { RegisterDocumentTypes(); };
+  hooks.create_main_frame = [this] {
+    main_frame_ = std::make_unique<CMainFrame>(*this);
+    return main_frame_->Create();
+  };
+  // No document is made or opened at start-up, whatever the command line says.
+  hooks.process_shell_command = [] { return true; };
+  hooks.show_main_window = [this] {
+    // Without a window manager nothing maximizes; the screen's size is the
+    // nearest thing then.
+    if (QScreen* screen = main_frame_->screen()) main_frame_->setGeometry(screen->availableGeometry());
+    main_frame_->showMaximized();
+  };
+  return ConverterControl::InitInstance(hooks);
+}
+
+int CKORVA32App::ExitInstance() {
+  settings.convert = korva::LoadMode;
+  int code = 0;
+  {
+    korva::ui::UiThreadWaiting waiting;
+    code = ConverterControl::ExitInstance();
+  }
+  docs_.Recent().Save();
+  return code;
+}
+
+void CKORVA32App::RegisterDocumentTypes() {
+  for (const korva::DocumentTemplate& t : korva::kDocumentTemplates) {
+    korva::ui::DocTemplate::DocumentFactory document;
+    korva::ui::DocTemplate::ViewFactory view;
+    switch (t.view) {
+      case korva::TemplateView::Picture:
+        document = [] { return new CKORVA32Doc; };
+        view = [] { return new CKORVA32View; };
+        break;
+      case korva::TemplateView::Receive:
+        document = [] { return new CKORVA32Doc; };
+        view = [] { return new korva::ui::ReceiveWindowView; };
+        break;
+      case korva::TemplateView::StationDatabase:
+        document = [] { return new korva::ui::Document; };
+        view = [] { return new StationPlaceholderView; };
+        break;
+    }
+    auto* registered = docs_.AddDocTemplate(
+        std::make_unique<korva::ui::DocTemplate>(t, std::move(document), std::move(view), *this));
+    if (t.resourceId == korva::kReceiveTemplateId) receive_template_ = registered;
+    if (t.resourceId == korva::kStationDatabaseTemplateId) station_template_ = registered;
+  }
+}
+
+CChildFrame* CKORVA32App::CreateChildFrame(korva::ui::View* view) { return main_frame_->CreateChildFrame(view); }
+
+void CKORVA32App::ShowChildFrame(CChildFrame* frame) { main_frame_->ShowChildFrame(frame); }
+
+void CKORVA32App::OpenReceiveWindow() {
+  if (receive_template_ != nullptr && main_frame_ != nullptr) receive_template_->OpenDocumentFile(std::string());
+}
+
+void CKORVA32App::OpenRecentFile(int index) {
+  auto& recent = docs_.Recent();
+  if (index >= static_cast<int>(recent.Entries().size())) return;
+  const std::string path = recent.Entries()[index];
+  if (docs_.OpenDocumentFile(path) == nullptr) recent.Remove(index);
+}
+
+void CKORVA32App::RegisterCommands() {
+  On(kComPort, [this] { OnComPort(); });
+  On(kReceive, [this] { OnReceive(); });
+  OnUpdateUI(kReceive, [this](CmdUI& cmd) {
+    cmd.SetRadio(ReceiveChecked());
+    cmd.Enable(ReceiveEnabled());
+    cmd.ContinueRouting();
+  });
+  for (int index = 0; index < korva::kModeCount; ++index) {
+    const int command = korva::kModes[index].command;
+    On(command, [this, index] { OnMode(index); });
+    OnUpdateUI(command, [this, index](CmdUI& cmd) {
+      cmd.SetRadio(ModeChecked(index));
+      cmd.Enable(ModeEnabled());
+    });
+  }
+  On(kSlant, [this] { OnSlant(); });
+  OnUpdateUI(kSlant, [this](CmdUI& cmd) { cmd.Enable(SlantEnabled()); });
+  On(kRxCursorUp, [] { korva::OnRxCursorUp(); });
+  OnUpdateUI(kRxCursorUp, [](CmdUI& cmd) { cmd.Enable(korva::RxCursorUpEnabled()); });
+  On(kNewReceiveWindow, [this] { korva::OnNewReceiveWindow([this] { OpenReceiveWindow(); }); });
+  OnUpdateUI(kNewReceiveWindow, [](CmdUI& cmd) { cmd.Enable(korva::NewReceiveWindowEnabled()); });
+  On(kShowReceiveWindow, [] { korva::OnShowReceiveWindow(); });
+  OnUpdateUI(kShowReceiveWindow, [](CmdUI& cmd) { cmd.Enable(korva::ShowReceiveWindowEnabled()); });
+  OnUpdateUI(kFileClose, [this](CmdUI& cmd) { cmd.Enable(CloseDocumentEnabled()); });
+  On(kFileNew, [this] { docs_.OnFileNew(); });
+  On(kFileOpen, [this] { docs_.OnFileOpen(main_frame_.get()); });
+  On(kFilePrintSetup, [] { korva::ui::PrinterSetup(); });
+  OnRange(kFileMruFirst, kFileMruFirst + kRecentFileCount - 1,
+          [this](int id) { OpenRecentFile(id - kFileMruFirst); });
+  OnUpdateUIRange(kFileMruFirst, kFileMruFirst + kRecentFileCount - 1, [this](CmdUI& cmd) {
+    cmd.Enable(cmd.id - kFileMruFirst < static_cast<int>(docs_.Recent().Entries().size()));
+  });
+  On(kAppExit, [this] {
+    if (main_frame_) main_frame_->close();
+  });
+  On(kAppAbout, [this] {
+    QMessageBox::about(main_frame_.get(), QStringLiteral("Info über KORVA32"),
+                       QStringLiteral("KORVA32, Version 1.2\nSSTV-Stationsprogramm"));
+  });
+  // The tip of the day comes with its own dialog; until then a short note.
+  On(kTipOfTheDay, [this] {
+    QMessageBox::information(main_frame_.get(), QStringLiteral("Tip of the Day"),
+                             QStringLiteral("Wußten Sie schon ...\nMit der rechten Maustaste auf eine Zeile des "
+                                            "Empfangsbildes wird diese Zeile zur untersten."));
+  });
+}

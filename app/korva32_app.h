@@ -1,0 +1,58 @@
+// CKORVA32App: the application object. It starts the program in its order
+// (settings, document types, main frame, port, reception, mode M1), handles
+// the application's commands (port, RX, modes, slant, reception windows,
+// files) and writes the settings when the program ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/framework/command_target.h"
+#include "app/framework/doc_manager.h"
+#include "converter/converter_control.h"
+
+class CMainFrame;
+class CComPortDlg;
+class CSlantDlg;
+
+class CKORVA32App : public korva::ConverterControl,
+                    public korva::ui::CommandTarget,
+                    public korva::ui::FrameHost {
+ public:
+  CKORVA32App();
+  ~CKORVA32App() override;
+  CKORVA32App(const CKORVA32App&) = delete;
+  CKORVA32App& operator=(const CKORVA32App&) = delete;
+
+  // Start-up; false when the program is to end (ExitInstance still runs).
+  BOOL InitInstance();
+  // After the main window has closed: settings written, port closed.
+  int ExitInstance();
+
+  CMainFrame* MainFrame() const { return main_frame_.get(); }
+  korva::ui::DocManager& Docs() { return docs_; }
+  korva::ui::DocTemplate* ReceiveTemplate() const { return receive_template_; }
+  korva::ui::DocTemplate* StationTemplate() const { return station_template_; }
+
+  // New document windows go into the main frame.
+  CChildFrame* CreateChildFrame(korva::ui::View* view) override;
+  void ShowChildFrame(CChildFrame* frame) override;
+
+  // A new, visible receive window; its first paint starts reception.
+  void OpenReceiveWindow();
+
+ private:
+  void RegisterDocumentTypes();
+  void RegisterCommands();
+  void OpenRecentFile(int index);
+
+  korva::ui::DocManager docs_;
+  std::unique_ptr<CMainFrame> main_frame_;
+  std::unique_ptr<CComPortDlg> port_dialog_;
+  std::unique_ptr<CSlantDlg> slant_dialog_;
+  korva::ui::DocTemplate* receive_template_ = nullptr;
+  korva::ui::DocTemplate* station_template_ = nullptr;
+};
+
+// The application object while one exists.
+CKORVA32App* TheApp();

@@ -1,0 +1,66 @@
+#include "app/korva32_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/command_ids.h"
+#include "app/korva32_app.h"
+#include "app/korva32_doc.h"
+#include "converter/process_values.h"
+#include "picture/picture.h"
+#include "transfer/reception.h"
+#include "transfer/window_flags.h"
+
+using korva::ui::CmdUI;
+
+CKORVA32View::CKORVA32View() {
+  On(korva::cmd::kSend, [this] { OnSend(); });
+  OnUpdateUI(korva::cmd::kSend, [](CmdUI& cmd) {
+    cmd.SetRadio(korva::SendChecked());
+    cmd.ContinueRouting();
+  });
+  RegisterPrinting();
+}
+
+CKORVA32View::~CKORVA32View() { JoinThread(); }
+
+void CKORVA32View::OnInitialUpdate() {
+  scale_ = static_cast<float>(width()) * korva::ui::kScalePerPixel;
+  Picture().displayScale = scale_;
+  job.baseTitle = GetDocument()->GetTitle();
+}
+
+void CKORVA32View::OnActivateView(bool, korva::ui::View*, korva::ui::View*) { korva::PictureViewActivated(); }
+
+void CKORVA32View::focusOutEvent(QFocusEvent* event) {
+  korva::PictureViewLostFocus();
+  PictureWindow::focusOutEvent(event);
+}
+
+void CKORVA32View::LineStored(int line) {
+  PostUpdate(LineArea(line, scale_, width(), (width() * 3) / 4));
+}
+
+void CKORVA32View::UpdateAllViews() {
+  if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
+}
+
+void CKORVA32View::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintPicture(painter, width(), (width() * 3) / 4, scale_);
+}
+
+void CKORVA32View::resizeEvent(QResizeEvent* event) {
+  if (CKORVA32App* app = TheApp()) app->settings.window_width_tx = width();
+  PictureWindow::resizeEvent(event);
+  scale_ = static_cast<float>(width()) * korva::ui::kScalePerPixel;
+  if (GetDocument() != nullptr) Picture().displayScale = scale_;
+}
+
+void CKORVA32View::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && korva::SendOn == 0 && korva::SendRunning == 0) {
+    OnSend();
+    return;
+  }
+  PictureWindow::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,39 @@
+// CKORVA32View: the window in which a picture is prepared and sent. It shows
+// the frame scaled to its width and sends the picture on TX (or a right
+// double-click). Selection, clipboard, drag and drop, picture-in-picture and
+// text have their commands elsewhere.
+#pragma once
+
+#include "app/picture_window.h"
+#include "transfer/transfer_view.h"
+
+class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView {
+  Q_OBJECT
+
+ public:
+  CKORVA32View();
+  ~CKORVA32View() override;
+
+  void OnInitialUpdate() override;
+  void OnActivateView(bool activate, korva::ui::View* activated, korva::ui::View* deactivated) override;
+  float DisplayScale() const { return scale_; }
+
+  // The window side of the transfer threads.
+  CPicture& Picture() override { return PictureOf(); }
+  CKORVA32Doc* Document() override { return GetPictureDocument(); }
+  CChildFrame* Frame() override { return GetParentFrame(); }
+  void SetDocumentTitle(const std::string& title) override { PostTitle(title); }
+  void LineStored(int line) override;
+  void ProgressMark(int line) override { PostUpdate(ProgressMarkArea(line, scale_)); }
+  void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
+  void UpdateAllViews() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  float scale_ = 0.0f;
+};

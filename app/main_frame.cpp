@@ -1,0 +1,366 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/call_sign_dialog.h"
+#include "app/child_frame.h"
+#include "app/command_actions.h"
+#include "app/command_ids.h"
+#include "app/command_strings.h"
+#include "app/framework/doc_manager.h"
+#include "app/framework/document.h"
+#include "app/framework/view.h"
+#include "app/korva32_app.h"
+#include "app/qt_message_box.h"
+#include "app/toolbar_icons.h"
+#include "converter/converter_link.h"
+#include "converter/process_values.h"
+#include "picture/load_mode.h"
+#include "platform/message_box.h"
+#include "transfer/reception.h"
+
+using namespace korva::cmd;
+using korva::ui::CmdUI;
+
+namespace {
+
+constexpr int kRestartPeriodMs = 300;
+constexpr int kMinutePeriodMs = 60 * 1000;
+constexpr int kIdleUpdateMs = 150;
+constexpr const char* kNoCallSign = "*****";
+constexpr const char* kCommandProperty = "korvaCommand";
+
+QString FormattedDate() {
+  char text[128];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::size_t n = std::strftime(text, sizeof text, "%A, %d, %B %Y", &local);
+  return QString::fromLocal8Bit(text, static_cast<qsizetype>(n));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKORVA32App& app) : app_(app) {
+  AskForCallSign(app);
+  setWindowTitle(QStringLiteral("KORVA32"));
+  const korva::ui::FrameSize size = korva::ui::MainFrameSize(app.settings.window_width);
+  resize(size.width, size.height);
+  mdi_ = new QMdiArea(this);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  actions_ = new korva::ui::CommandActions(this, [this] { return Chain(); });
+  connect(mdi_, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* window) { OnActivated(dynamic_cast<CChildFrame*>(window)); });
+  RegisterCommands();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::AskForCallSign(CKORVA32App& app) {
+  while (korva::CallSign == kNoCallSign) {
+    MessageBox(nullptr, "Bitte Rufzeichen eingeben", korva::kAppCaption, MB_OK);
+    korva::ui::RunCallSignCommand(app.settings);
+    if (korva::CallSign.size() < 3) korva::CallSign = kNoCallSign;
+  }
+}
+
+bool CMainFrame::Create() {
+  text_bar_ = BuildToolBar("Text", korva::ui::TextToolbar());
+  main_bar_ = BuildToolBar("Haupt", korva::ui::MainToolbar());
+  transfer_bar_ = BuildToolBar("Betrieb", korva::ui::TransferToolbar());
+  BuildStatusBar();
+  addToolBar(Qt::RightToolBarArea, text_bar_);
+  addToolBar(Qt::LeftToolBarArea, main_bar_);
+  addToolBarBreak(Qt::LeftToolBarArea);
+  addToolBar(Qt::LeftToolBarArea, transfer_bar_);
+
+  document_menus_ = BuildMenus(korva::ui::DocumentMenu());
+  no_document_menus_ = BuildMenus(korva::ui::NoDocumentMenu());
+  ShowMenuSet();
+
+  UpdateDatePane();
+  minute_timer_ = new QTimer(this);
+  connect(minute_timer_, &QTimer::timeout, this, &CMainFrame::OnTimer);
+  minute_timer_->start(kMinutePeriodMs);
+  restart_timer_ = new QTimer(this);
+  connect(restart_timer_, &QTimer::timeout, this, &CMainFrame::OnTimer);
+  restart_timer_->start(kRestartPeriodMs);
+  // Toolbars and accelerators follow the program's state a little behind it,
+  // as idle-time updates would.
+  idle_timer_ = new QTimer(this);
+  connect(idle_timer_, &QTimer::timeout, this, [this] { actions_->UpdateAll(); });
+  idle_timer_->start(kIdleUpdateMs);
+  actions_->UpdateAll();
+  return true;
+}
+
+QToolBar* CMainFrame::BuildToolBar(const char* name, const std::vector<int>& buttons) {
+  auto* bar = new QToolBar(QString::fromUtf8(name), this);
+  bar->setObjectName(QString::fromUtf8(name));
+  bar->setIconSize(QSize(korva::ui::kButtonWidth, korva::ui::kButtonHeight));
+  bar->setAllowedAreas(Qt::AllToolBarAreas);
+  for (int id : buttons) {
+    if (id == 0) {
+      bar->addSeparator();
+      continue;
+    }
+    auto* button = new QToolButton(bar);
+    button->setDefaultAction(actions_->Get(id));
+    button->setAutoRaise(true);
+    button->setProperty(kCommandProperty, id);
+    if (korva::ui::CommandToolTip(id).empty()) button->installEventFilter(this);
+    bar->addWidget(button);
+  }
+  return bar;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Buttons whose command has no tooltip text show none.
+  if (event->type() == QEvent::ToolTip && watched->property(kCommandProperty).isValid()) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  prompt_pane_ = new QLabel(QString::fromUtf8(korva::ui::kIdlePrompt), bar);
+  bar->addWidget(prompt_pane_, 1);
+  for (const char* text : {"UF", "NUM", "RF"}) {
+    auto* pane = new QLabel(QString::fromLatin1(text), bar);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The lock keys' states are not known here, so the panes stay grey.
+    pane->setEnabled(false);
+    bar->addPermanentWidget(pane);
+    indicators_.push_back(pane);
+  }
+  date_pane_ = new QLabel(bar);
+  date_pane_->setContentsMargins(0, 0, 0, 0);
+  date_pane_->setMargin(0);
+  date_pane_->setIndent(0);
+  bar->addPermanentWidget(date_pane_);
+  indicators_.push_back(date_pane_);
+}
+
+std::vector<QMenu*> CMainFrame::BuildMenus(const std::vector<korva::ui::Popup>& popups) {
+  std::vector<QMenu*> menus;
+  for (const korva::ui::Popup& popup : popups) {
+    auto* menu = new QMenu(QString::fromUtf8(popup.title), this);
+    for (const korva::ui::MenuEntry& entry : popup.entries) {
+      if (entry.text == nullptr) {
+        menu->addSeparator();
+        continue;
+      }
+      actions_->SetMenuText(entry.id, entry.text);
+      menu->addAction(actions_->Get(entry.id));
+    }
+    const bool isFileMenu = !popup.entries.empty() && popup.entries.front().id == kFileNew;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, isFileMenu] {
+      MenuOpened();
+      if (isFileMenu) UpdateRecentFiles(menu);
+      actions_->UpdateMenu(menu);
+    });
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::MenuClosed);
+    menus.push_back(menu);
+  }
+  return menus;
+}
+
+void CMainFrame::ShowMenuSet() {
+  const bool documents = !mdi_->subWindowList().isEmpty();
+  if (documents == showing_document_menus_ && menus_shown_once_) return;
+  menus_shown_once_ = true;
+  showing_document_menus_ = documents;
+  menuBar()->clear();
+  for (QMenu* menu : documents ? document_menus_ : no_document_menus_) menuBar()->addMenu(menu);
+}
+
+void CMainFrame::OnInitMenu() {
+  QAction* tip = actions_->Get(kTipOfTheDay);
+  tip->setText(QString::fromUtf8(korva::ui::kTipEntry));
+  QMenu* found = nullptr;
+  for (QAction* entry : menuBar()->actions()) {
+    if (entry->menu() != nullptr && entry->text() == QString::fromUtf8(korva::ui::kHelpTitle)) found = entry->menu();
+  }
+  if (found != nullptr) {
+    help_popup_ = found;
+    const QList<QAction*> entries = found->actions();
+    if (entries.isEmpty() || entries.front() != tip) {
+      QAction* first = entries.isEmpty() ? nullptr : entries.front();
+      found->insertAction(first, tip);
+      found->insertSeparator(first);
+    }
+    return;
+  }
+  if (help_popup_ == nullptr) {
+    help_popup_ = new QMenu(QString::fromUtf8(korva::ui::kHelpTitle), this);
+    help_popup_->addAction(tip);
+    connect(help_popup_, &QMenu::aboutToShow, this, [this] {
+      MenuOpened();
+      actions_->UpdateMenu(help_popup_);
+    });
+    connect(help_popup_, &QMenu::aboutToHide, this, &CMainFrame::MenuClosed);
+  }
+  menuBar()->addMenu(help_popup_);
+  // The menu of that set keeps it, as its own popups.
+  auto& set = showing_document_menus_ ? document_menus_ : no_document_menus_;
+  if (std::find(set.begin(), set.end(), help_popup_) == set.end()) set.push_back(help_popup_);
+}
+
+void CMainFrame::UpdateRecentFiles(QMenu* fileMenu) {
+  korva::ui::RecentFiles& recent = app_.Docs().Recent();
+  QAction* first = actions_->Get(kFileMruFirst);
+  for (int i = 1; i < kRecentFileCount; ++i) fileMenu->removeAction(actions_->Get(kFileMruFirst + i));
+  const auto& entries = recent.Entries();
+  if (entries.empty()) {
+    first->setText(QString::fromUtf8(korva::ui::kRecentFilePlaceholder));
+    return;
+  }
+  first->setText(QString::fromStdString(recent.MenuText(0)));
+  const QList<QAction*> all = fileMenu->actions();
+  const int at = static_cast<int>(all.indexOf(first));
+  QAction* before = at + 1 < all.size() ? all[at + 1] : nullptr;
+  for (int i = 1; i < static_cast<int>(entries.size()); ++i) {
+    QAction* action = actions_->Get(kFileMruFirst + i);
+    action->setText(QString::fromStdString(recent.MenuText(i)));
+    fileMenu->insertAction(before, action);
+  }
+}
+
+void CMainFrame::MenuOpened() {
+  if (saved_prompt_width_ != -1) return;
+  OnInitMenu();
+  // While a menu is open the prompt takes the whole status bar.
+  saved_prompt_width_ = prompt_pane_->width();
+  for (QLabel* pane : indicators_) pane->hide();
+}
+
+void CMainFrame::MenuClosed() {
+  QTimer::singleShot(0, this, [this] {
+    if (QApplication::activePopupWidget() != nullptr || saved_prompt_width_ == -1) return;
+    for (QLabel* pane : indicators_) pane->show();
+    saved_prompt_width_ = -1;
+  });
+}
+
+CChildFrame* CMainFrame::ActiveChild() const { return dynamic_cast<CChildFrame*>(mdi_->currentSubWindow()); }
+
+korva::ui::CommandChain CMainFrame::Chain() const {
+  CChildFrame* child = ActiveChild();
+  korva::ui::View* view = child ? child->GetActiveView() : nullptr;
+  korva::ui::Document* document = view ? view->GetDocument() : nullptr;
+  return {view, document, child, this, &app_};
+}
+
+void CMainFrame::OnActivated(CChildFrame* frame) {
+  ShowMenuSet();
+  if (frame == nullptr || frame == active_child_) return;
+  korva::ui::View* old_view = active_child_ ? active_child_->GetActiveView() : nullptr;
+  korva::ui::View* new_view = frame->GetActiveView();
+  active_child_ = frame;
+  if (old_view != nullptr) old_view->OnActivateView(false, new_view, old_view);
+  if (new_view != nullptr) new_view->OnActivateView(true, new_view, old_view);
+}
+
+void CMainFrame::OnTimer() {
+  if (closed_) return;
+  korva::RestartReception([this] { app_.OpenReceiveWindow(); });
+  UpdateDatePane();
+}
+
+void CMainFrame::UpdateDatePane() {
+  if (date_pane_ == nullptr) return;
+  const QString text = FormattedDate();
+  date_pane_->setText(text);
+  date_pane_->setFixedWidth(date_pane_->fontMetrics().horizontalAdvance(text));
+}
+
+CChildFrame* CMainFrame::CreateChildFrame(korva::ui::View* view) {
+  auto* frame = new CChildFrame(view, app_.settings.window_width);
+  mdi_->addSubWindow(frame);
+  connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { ShowMenuSet(); }); });
+  return frame;
+}
+
+void CMainFrame::ShowChildFrame(CChildFrame* frame) {
+  frame->show();
+  mdi_->setActiveSubWindow(frame);
+  if (QLayout* layout = frame->layout()) layout->activate();
+  ShowMenuSet();
+}
+
+void CMainFrame::RegisterCommands() {
+  const std::pair<int, int> load_modes[] = {
+      {kLoadWhole, korva::kLoadWhole}, {kLoadCrop, korva::kLoadCrop}, {kLoadStretch, korva::kLoadStretch}};
+  for (const auto& [command, mode] : load_modes) {
+    On(command, [this, mode] {
+      korva::LoadMode = mode;
+      app_.settings.convert = mode;
+    });
+    OnUpdateUI(command, [mode](CmdUI& cmd) { cmd.SetRadio(korva::LoadMode == mode); });
+  }
+  On(kNextWindow, [this] { mdi_->activateNextSubWindow(); });
+  OnUpdateUI(kContextHelp, [](CmdUI& cmd) { cmd.Enable(false); });
+  for (int help : {kHelpFinder, kDefaultHelp, kHelp}) {
+    On(help, [this] {
+      QMessageBox::information(this, QStringLiteral("KORVA32"),
+                               QStringLiteral("Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README "
+                                              "des Programms."));
+    });
+  }
+  On(kWindowNew, [this] {
+    CChildFrame* child = ActiveChild();
+    korva::ui::View* view = child ? child->GetActiveView() : nullptr;
+    korva::ui::Document* document = view ? view->GetDocument() : nullptr;
+    if (document != nullptr && document->GetDocTemplate() != nullptr) document->GetDocTemplate()->CreateNewFrame(document);
+  });
+  On(kWindowCascade, [this] { mdi_->cascadeSubWindows(); });
+  On(kWindowTile, [this] { mdi_->tileSubWindows(); });
+  On(kWindowArrange, [this] {
+    int x = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+      if (!window->isMinimized()) continue;
+      window->move(x, mdi_->viewport()->height() - window->height());
+      x += window->width();
+    }
+  });
+  On(kViewToolbar, [this] { text_bar_->setVisible(!text_bar_->isVisible()); });
+  OnUpdateUI(kViewToolbar, [this](CmdUI& cmd) { cmd.SetCheck(text_bar_ != nullptr && text_bar_->isVisible()); });
+  On(kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+  OnUpdateUI(kViewStatusBar, [this](CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisible()); });
+  On(kCallSign, [this] { korva::ui::RunCallSignCommand(app_.settings); });
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    korva::SavedReceiveOn = 0;
+    korva::SendOn = 0;
+    korva::ReceiveOn = 0;
+    korva::SendClosingBytes();
+    {
+      korva::ui::UiThreadWaiting waiting;
+      korva::WaitUntilClear(korva::ReceiveRunning, korva::kPurgeReceive);
+      korva::WaitUntilClear(korva::SendRunning, korva::kPurgeReceive);
+    }
+    closed_ = true;
+    restart_timer_->stop();
+    minute_timer_->stop();
+    idle_timer_->stop();
+    app_.Docs().CloseAllDocuments();
+  }
+  event->accept();
+}

@@ -1,0 +1,47 @@
+// What the picture view and the receive view share as windows: painting the
+// frame scaled to the window, the transmission progress bar, printing, and
+// the calls the transfer threads make into a window, which are carried over
+// to the user-interface thread (nothing paints off it).
+#pragma once
+
+#include <string>
+
+#include "app/framework/view.h"
+#include "transfer/transfer_view.h"
+
+class CKORVA32Doc;
+class CPicture;
+
+namespace korva::ui {
+
+// The client width times this is the display scale (1/340).
+inline constexpr float kScalePerPixel = 0.0029411765f;
+
+class PictureWindow : public View {
+  Q_OBJECT
+
+ public:
+  PictureWindow();
+
+  CKORVA32Doc* GetPictureDocument() const;
+  CPicture& PictureOf() const;
+
+  void OnPrint(QPainter& painter, const QRect& page) override;
+
+ protected:
+  // The frame over (0, 0, width, height), nearest neighbour, the rest of
+  // the client area blank; then the progress bar while this picture is sent.
+  void PaintPicture(QPainter& painter, int width, int height, float scale);
+
+  // The window side of the transfer threads' calls, from any thread.
+  void PostUpdate(const QRect& area);
+  void PostTitle(const std::string& title);
+  void PostActivateFrame(CChildFrame* frame, korva::ShowCommand show);
+  // The row where picture line `line` is shown, as the receive thread paints it.
+  QRect LineArea(int line, float scale, int width, int displayHeight) const;
+  QRect ProgressMarkArea(int line, float scale) const;
+
+  void RegisterPrinting();
+};
+
+}  // namespace korva::ui

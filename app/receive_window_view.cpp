@@ -1,0 +1,79 @@
+#include "app/receive_window_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/command_ids.h"
+#include "app/korva32_app.h"
+#include "app/korva32_doc.h"
+#include "picture/frame.h"
+#include "picture/picture.h"
+#include "transfer/reception.h"
+
+namespace korva::ui {
+
+ReceiveWindowView::ReceiveWindowView() {
+  On(cmd::kSend, [this] { OnSend(); });
+  OnUpdateUI(cmd::kSend, [](CmdUI& cmd) {
+    cmd.SetRadio(korva::SendChecked());
+    cmd.ContinueRouting();
+  });
+  On(cmd::kQrm, [this] { OnQrm(); });
+  OnUpdateUI(cmd::kQrm, [this](CmdUI& cmd) { cmd.Enable(QrmEnabled()); });
+  RegisterPrinting();
+}
+
+ReceiveWindowView::~ReceiveWindowView() { JoinThread(); }
+
+void ReceiveWindowView::Measure(int displayHeight) {
+  CPicture& picture = Picture();
+  picture.clientWidth = width();
+  picture.displayScale = static_cast<float>(width()) * kScalePerPixel;
+  picture.displayHeight = displayHeight;
+}
+
+void ReceiveWindowView::OnInitialUpdate() {
+  Measure((3 * width()) / 4);
+  job.baseTitle = GetDocument()->GetTitle();
+}
+
+void ReceiveWindowView::resizeEvent(QResizeEvent* event) {
+  if (CKORVA32App* app = TheApp()) app->settings.window_width = width();
+  PictureWindow::resizeEvent(event);
+  if (GetDocument() == nullptr) return;
+  Measure(static_cast<int>(static_cast<float>(width()) * kScalePerPixel * kFrameHeight));
+}
+
+void ReceiveWindowView::OnActivateView(bool, View*, View*) { CReceiveView::OnActivateView(); }
+
+void ReceiveWindowView::OnDestroyFrame() { OnDestroyWindow(); }
+
+void ReceiveWindowView::LineStored(int line) {
+  CPicture& picture = Picture();
+  PostUpdate(LineArea(line, picture.displayScale, picture.clientWidth, picture.displayHeight));
+}
+
+void ReceiveWindowView::ProgressMark(int line) { PostUpdate(ProgressMarkArea(line, Picture().displayScale)); }
+
+void ReceiveWindowView::UpdateAllViews() {
+  if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
+}
+
+void ReceiveWindowView::paintEvent(QPaintEvent*) {
+  CPicture& picture = Picture();
+  {
+    QPainter painter(this);
+    PaintPicture(painter, picture.clientWidth, picture.displayHeight, picture.displayScale);
+  }
+  OnFirstPaint();
+}
+
+void ReceiveWindowView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    OnRButtonDown(static_cast<int>(event->position().y()));
+    return;
+  }
+  PictureWindow::mousePressEvent(event);
+}
+
+}  // namespace korva::ui

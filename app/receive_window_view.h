@@ -1,0 +1,42 @@
+// The receive window's view: a CReceiveView on the screen. Its first paint
+// starts reception into it; received lines appear as they arrive; the right
+// button turns the picture, QRM repairs it, TX sends it after asking.
+#pragma once
+
+#include "app/picture_window.h"
+#include "transfer/receive_view.h"
+
+namespace korva::ui {
+
+class ReceiveWindowView : public PictureWindow, public CReceiveView {
+  Q_OBJECT
+
+ public:
+  ReceiveWindowView();
+  ~ReceiveWindowView() override;
+
+  void OnInitialUpdate() override;
+  void OnActivateView(bool activate, View* activated, View* deactivated) override;
+  void OnDestroyFrame() override;
+
+  // The window side of the transfer threads.
+  CPicture& Picture() override { return PictureOf(); }
+  CKORVA32Doc* Document() override { return GetPictureDocument(); }
+  CChildFrame* Frame() override { return GetParentFrame(); }
+  void SetDocumentTitle(const std::string& title) override { PostTitle(title); }
+  void LineStored(int line) override;
+  void ProgressMark(int line) override;
+  void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
+  void UpdateAllViews() override;
+  void InvalidateWindow() override { update(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Measure(int displayHeight);
+};
+
+}  // namespace korva::ui
