@@ -105,7 +105,7 @@ TemplateDialog* Build(korva::Dialog& model) {
         }
         case ControlKind::Edit: {
           auto* edit = new QLineEdit(Text(c.text), dialog);
-          QObject::connect(edit, &QLineEdit::textEdited, dialog, [&model, id = c.id](const QString& text) {
+          QObject::connect(edit, &QLineEdit::textChanged, dialog, [&model, id = c.id](const QString& text) {
             if (korva::Control* control = model.control(id)) control->text = text.toStdString();
           });
           w = edit;
@@ -140,6 +140,7 @@ TemplateDialog* Build(korva::Dialog& model) {
         }
       }
       w->setGeometry(Place(c, metrics));
+      if (c.id >= 0) w->setObjectName(QString::number(c.id));
       if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         QObject::connect(button, &QAbstractButton::clicked, dialog, [dialog, &model, id = c.id] {
           model.click(id);

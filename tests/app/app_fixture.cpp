@@ -1,0 +1,190 @@
+#include "app_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/child_frame.h"
+#include "app/command_actions.h"
+#include "app/framework/modal.h"
+#include "app/main_frame.h"
+#include "converter/process_values.h"
+#include "platform/profile.h"
+
+namespace korva::test {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ::usleep(2000);
+  }
+  return true;
+}
+
+void Pump(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ::usleep(2000);
+  }
+}
+
+ConverterProcess::ConverterProcess(const std::vector<std::string>& args, const std::string& log) : log_(log) {
+  int out[2];
+  if (::pipe(out) != 0) return;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(out[1], 1);
+    const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, 2);
+    ::close(out[0]);
+    std::vector<std::string> all = {KORVA_BINARY_DIR "/bin/korva-converter"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char c;
+  while (::read(out[0], &c, 1) == 1 && c != '\n') port_ += c;
+  ::close(out[0]);
+}
+
+ConverterProcess::~ConverterProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+std::string ConverterProcess::Log() const {
+  std::ifstream in(log_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void AppFixture::SetUp() {
+  ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+  SetProfilePath(dir_ / "KORVA32/KORVA32.ini");
+  boxes_ = std::make_unique<MessageBoxRecorder>();
+  ui::SetModalHook([this](QDialog& dialog) {
+    if (on_dialog) on_dialog(dialog);
+    // Whatever the test left open is cancelled.
+    if (dialog.isVisible()) QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+  });
+}
+
+void AppFixture::TearDown() {
+  if (app_ && !quit_) Quit();
+  app_.reset();
+  ui::SetModalHook({});
+  boxes_.reset();
+  converter_.reset();
+  bare_.reset();
+  for (int n = 1; n <= 4; ++n) ::unsetenv(("KORVA_COM" + std::to_string(n)).c_str());
+  SetProfilePath("");
+}
+
+void AppFixture::UseConverter(const std::vector<std::string>& args) {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--out", dir_ / "tx"});
+  converter_ = std::make_unique<ConverterProcess>(all, dir_ / "converter.log");
+  ASSERT_FALSE(converter_->port().empty());
+  for (int n = 1; n <= 4; ++n) ::setenv(("KORVA_COM" + std::to_string(n)).c_str(), converter_->port().c_str(), 1);
+}
+
+void AppFixture::UseBarePort() {
+  bare_ = std::make_unique<PseudoTerminal>();
+  ASSERT_TRUE(bare_->Open());
+  for (int n = 1; n <= 4; ++n) ::setenv(("KORVA_COM" + std::to_string(n)).c_str(), bare_->slave_path().c_str(), 1);
+}
+
+void AppFixture::WriteReadyProfile() {
+  WriteProfileString("Start", "Rufzeichen", "DL1ABC");
+  WriteProfileInt("Start", "COM", '2');
+}
+
+bool AppFixture::Start() {
+  app_ = std::make_unique<CKORVA32App>();
+  quit_ = false;
+  return app_->InitInstance() == TRUE;
+}
+
+void AppFixture::Quit() {
+  if (app_->MainFrame() != nullptr) app_->MainFrame()->close();
+  app_->ExitInstance();
+  quit_ = true;
+}
+
+CMainFrame& AppFixture::Frame() const { return *app_->MainFrame(); }
+
+bool AppFixture::Execute(int id) { return Frame().Actions().Execute(id); }
+bool AppFixture::Enabled(int id) { return Frame().Actions().State(id).enabled; }
+bool AppFixture::Checked(int id) { return Frame().Actions().State(id).checked; }
+
+std::vector<CChildFrame*> AppFixture::Windows() const {
+  std::vector<CChildFrame*> frames;
+  for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+    frames.push_back(dynamic_cast<CChildFrame*>(w));
+  }
+  return frames;
+}
+
+std::string AppFixture::Title(CChildFrame* frame) const { return frame->windowTitle().toStdString(); }
+
+Bytes AppFixture::Received(int quiet_ms) {
+  Bytes got;
+  unsigned char buffer[4096];
+  pollfd p{bare_->master(), POLLIN, 0};
+  while (::poll(&p, 1, quiet_ms) > 0) {
+    const ssize_t n = ::read(bare_->master(), buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  return got;
+}
+
+void SetField(QDialog& dialog, int controlId, const QString& text) {
+  auto* edit = dialog.findChild<QLineEdit*>(QString::number(controlId));
+  ASSERT_NE(edit, nullptr) << controlId;
+  edit->setText(text);
+}
+
+bool RadioChecked(QDialog& dialog, int controlId) {
+  auto* radio = dialog.findChild<QRadioButton*>(QString::number(controlId));
+  return radio != nullptr && radio->isChecked();
+}
+
+void ClickOk(QDialog& dialog) {
+  for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+      ok->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no OK button";
+}
+
+}  // namespace korva::test
