@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "app/command_ids.h"
 #include "app/korva32_app.h"
@@ -66,6 +67,19 @@ void ReceiveWindowView::paintEvent(QPaintEvent*) {
     PaintPicture(painter, picture.clientWidth, picture.displayHeight, picture.displayScale);
   }
   OnFirstPaint();
+}
+
+void ReceiveWindowView::showEvent(QShowEvent* event) {
+  PictureWindow::showEvent(event);
+  // A window that is shown but never painted (the main window minimized)
+  // starts receiving all the same.
+  QTimer::singleShot(0, this, [this] { OnFirstPaint(); });
+}
+
+bool ReceiveWindowView::CancelPendingStart() {
+  if (firstPaint) return false;
+  firstPaint = 1;
+  return true;
 }
 
 void ReceiveWindowView::mousePressEvent(QMouseEvent* event) {

@@ -30,8 +30,14 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   void UpdateAllViews() override;
   void InvalidateWindow() override { update(); }
 
+  // Closing: a window opened for a reception that it has not started yet
+  // (it had no chance to show) gives the start up, so that nobody waits for
+  // a receive thread that never comes. True when it did.
+  bool CancelPendingStart();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
