@@ -27,7 +27,6 @@
 #include "app/framework/view.h"
 #include "app/korva32_app.h"
 #include "app/qt_message_box.h"
-#include "app/receive_window_view.h"
 #include "app/toolbar_icons.h"
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
@@ -352,13 +351,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     korva::SendOn = 0;
     korva::ReceiveOn = 0;
     korva::SendClosingBytes();
-    // The start decided for a receive window that has not begun yet never
-    // comes now; its thread is not waited for.
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
-      auto* child = dynamic_cast<CChildFrame*>(window);
-      auto* view = child ? dynamic_cast<korva::ui::ReceiveWindowView*>(child->GetActiveView()) : nullptr;
-      if (view != nullptr && view->CancelPendingStart()) korva::ReceiveRunning = 0;
-    }
     {
       korva::ui::UiThreadWaiting waiting;
       korva::WaitUntilClear(korva::ReceiveRunning, korva::kPurgeReceive);

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include "app/command_ids.h"
 #include "app/korva32_app.h"
@@ -36,6 +35,12 @@ void ReceiveWindowView::Measure(int displayHeight) {
 void ReceiveWindowView::OnInitialUpdate() {
   Measure((3 * width()) / 4);
   job.baseTitle = GetDocument()->GetTitle();
+  // The window is on the screen now. Starting here rather than at the first
+  // paint means that a reception decided for this window always begins:
+  // a window that is never painted (the main window minimized) would
+  // otherwise hold ReceiveRunning for ever, and everything that waits for
+  // the receive thread (closing, the RX and port commands) would hang.
+  OnFirstPaint();
 }
 
 void ReceiveWindowView::resizeEvent(QResizeEvent* event) {
@@ -66,20 +71,7 @@ void ReceiveWindowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintPicture(painter, picture.clientWidth, picture.displayHeight, picture.displayScale);
   }
-  OnFirstPaint();
-}
-
-void ReceiveWindowView::showEvent(QShowEvent* event) {
-  PictureWindow::showEvent(event);
-  // A window that is shown but never painted (the main window minimized)
-  // starts receiving all the same.
-  QTimer::singleShot(0, this, [this] { OnFirstPaint(); });
-}
-
-bool ReceiveWindowView::CancelPendingStart() {
-  if (firstPaint) return false;
-  firstPaint = 1;
-  return true;
+  OnFirstPaint();  // a no-op after the start at showing
 }
 
 void ReceiveWindowView::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,5 @@
-// The receive window's view: a CReceiveView on the screen. Its first paint
-// starts reception into it; received lines appear as they arrive; the right
+// The receive window's view: a CReceiveView on the screen. Reception into it
+// starts as soon as it is shown; received lines appear as they arrive; the right
 // button turns the picture, QRM repairs it, TX sends it after asking.
 #pragma once
 
@@ -30,14 +30,8 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   void UpdateAllViews() override;
   void InvalidateWindow() override { update(); }
 
-  // Closing: a window opened for a reception that it has not started yet
-  // (it had no chance to show) gives the start up, so that nobody waits for
-  // a receive thread that never comes. True when it did.
-  bool CancelPendingStart();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 

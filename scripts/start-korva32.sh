@@ -27,8 +27,44 @@ for n in 1 2 3 4; do
   if [ -z "${!var:-}" ]; then export "$var=$port"; fi
 done
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a "$bin/korva32" "$@"
-else
-  "$bin/korva32" "$@"
+profile="${XDG_CONFIG_HOME:-$HOME/.config}/KORVA32/KORVA32.ini"
+headless=0
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless=1; fi
+
+if [ "$headless" = 1 ]; then
+  # No screen: korva32 runs on a virtual one. Nobody could answer the
+  # first-start questions there, so without a profile of your own it starts
+  # on a demo profile (call sign DEMO, COM 2) kept in the build folder.
+  if [ ! -f "$profile" ]; then
+    export XDG_CONFIG_HOME="$PWD/build/demo-config"
+    mkdir -p "$XDG_CONFIG_HOME/KORVA32"
+    if [ ! -f "$XDG_CONFIG_HOME/KORVA32/KORVA32.ini" ]; then
+      printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=180\n' >"$XDG_CONFIG_HOME/KORVA32/KORVA32.ini"
+    fi
+    echo "No profile of yours yet: using the demo profile $XDG_CONFIG_HOME/KORVA32/KORVA32.ini" >&2
+  fi
+  n=99
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$converter_pid" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+  cat >&2 <<EOT
+There is no screen here, so korva32 runs on the virtual display :$n.
+To see it:
+  screenshot:  DISPLAY=:$n import -window root korva32.png   (then open korva32.png)
+  live:        apt-get install x11vnc && x11vnc -display :$n -localhost   (then a VNC viewer on port 5900)
+or run scripts/run.sh where there is a screen (DISPLAY set).
+The converter sends a test picture every few seconds; it builds up line by line in a receive window.
+Stop with Ctrl+C.
+EOT
+elif [ ! -f "$profile" ]; then
+  cat >&2 <<EOT
+First start: korva32 asks for your call sign (3 to 10 characters), then for the
+converter's port. Every COM port leads to the software converter here; enter
+180 as "Min. Bildzeilen" and press OK.
+EOT
 fi
+
+"$bin/korva32" "$@"

@@ -125,9 +125,10 @@ TEST_F(TransferWindowTest, QuittingRightAfterAReceiveWindowOpenedDoesNotWaitForI
   UseConverter({"--interval", "60"});
   WriteReadyProfile();
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(WaitFor([&] { return !Windows().empty() && ReceiveRunning == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return !Windows().empty(); }));
+  // The window the timer opened has not been painted yet either.
   Execute(cmd::kNewReceiveWindow);
-  // No event has been processed: the new window has not started its thread.
+  // No event has been processed: the new window has not been painted.
   Quit();
   EXPECT_EQ(ReceiveRunning, 0);
 }

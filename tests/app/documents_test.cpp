@@ -1,0 +1,73 @@
+// Document types, File New, Open and Save through the windows.
+#include <filesystem>
+
+#include "app/child_frame.h"
+#include "app/command_ids.h"
+#include "app/korva32_doc.h"
+#include "app/korva32_view.h"
+#include "app/main_frame.h"
+#include "app/receive_window_view.h"
+#include "app_fixture.h"
+#include "picture/picture.h"
+#include "picture/save.h"
+#include "platform/profile.h"
+
+namespace korva::test {
+namespace {
+
+class DocumentsTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    UseBarePort();
+    WriteReadyProfile();
+    ASSERT_TRUE(Start());
+    // Reception off, so that no receive window comes between.
+    Execute(cmd::kReceive);
+  }
+};
+
+TEST_F(DocumentsTest, FileDialogsOfferTheTemplatesFiltersInOrder) {
+  EXPECT_EQ(app_->Docs().FileDialogFilters(),
+            (std::vector<std::string>{"Dateityp Bitmap(*.bmp) (*.bmp *.BMP)", "Dateityp TIF(*.tif) (*.tif *.TIF)",
+                                      "Dateityp JPG(*.jpg) (*.jpg *.JPG)", "Dateityp PCD(*.pcd) (*.pcd *.PCD)",
+                                      "Dateityp PCX(*.pcx) (*.pcx *.PCX)", "Alle Dateien (*.*) (*)"}));
+}
+
+TEST_F(DocumentsTest, NewAndOpenedPicturesGoToPictureViewsAndIntoTheRecentList) {
+  Execute(cmd::kFileNew);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Title(Windows()[0]), "KORVA_1");
+  EXPECT_NE(dynamic_cast<CKORVA32View*>(Windows()[0]->GetActiveView()), nullptr);
+
+  // A .BMP matches the picture type and the receive type: the first wins.
+  CPicture picture;
+  const std::string path = dir_ / "bild.BMP";
+  ASSERT_TRUE(SavePicture(picture, path));
+  ASSERT_NE(app_->Docs().OpenDocumentFile(path), nullptr);
+  ASSERT_EQ(Windows().size(), 2u);
+  EXPECT_EQ(Title(Windows()[1]), "bild.BMP");
+  EXPECT_NE(dynamic_cast<CKORVA32View*>(Windows()[1]->GetActiveView()), nullptr);
+  ASSERT_FALSE(app_->Docs().Recent().Entries().empty());
+  EXPECT_EQ(app_->Docs().Recent().Entries().front(), path);
+  // Opening it again brings its window to the front instead.
+  app_->Docs().OpenDocumentFile(path);
+  EXPECT_EQ(Windows().size(), 2u);
+
+  Quit();
+  EXPECT_EQ(GetProfileString("Recent File List", "File1", ""), path);
+}
+
+TEST_F(DocumentsTest, SavingUnderANameWithoutBmpTouchesNothing) {
+  Execute(cmd::kFileNew);
+  auto* document = static_cast<CKORVA32Doc*>(Windows()[0]->GetActiveView()->GetDocument());
+  EXPECT_FALSE(document->DoSave(dir_ / "x.TIF", true));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x.TIF"));
+  EXPECT_EQ(boxes_->texts(), std::vector<std::string>{"Falsches Fileformat"});
+  EXPECT_TRUE(document->DoSave(dir_ / "x.bmp", true));
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "x.bmp"), 261174u);
+  EXPECT_EQ(Title(Windows()[0]), "x.bmp");
+}
+
+}  // namespace
+}  // namespace korva::test
