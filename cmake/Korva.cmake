@@ -16,7 +16,7 @@ function(korva_c_library target soversion)
   target_link_libraries(${target} PUBLIC korva_platform)
 endfunction()
 
-# korva_gtest(<target> sources... [LIBS libs...])
+# korva_gtest(<target> sources... [LIBS libs...] [PROPERTIES props...])
 # A GoogleTest executable registered with CTest, one test per case.
 function(korva_gtest target)
   cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
@@ -26,6 +26,14 @@ function(korva_gtest target)
   target_compile_definitions(${target} PRIVATE
     KORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests labelled tsan also run under the thread sanitizer; that build
+  # makes only them (target korva_tsan_tests).
+  if("tsan" IN_LIST ARG_PROPERTIES)
+    if(NOT TARGET korva_tsan_tests)
+      add_custom_target(korva_tsan_tests)
+    endif()
+    add_dependencies(korva_tsan_tests ${target})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -23,7 +23,7 @@ ctest --preset asan -j "$jobs"
 if grep -rqs 'LABELS.*tsan' tests/*/CMakeLists.txt; then
   step "build and test (thread sanitizer)"
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs"
+  cmake --build --preset tsan -j "$jobs" --target korva_tsan_tests
   ctest --preset tsan -j "$jobs" -L tsan
 fi
 

@@ -37,7 +37,8 @@ void LogLine(const std::string& line) { std::fprintf(stderr, "korva-converter: %
 int Usage() {
   std::fprintf(stderr,
                "usage: korva-converter [--fast] [--type tq|sc3] [--eprom a|b] [--out DIR] [--link PATH]\n"
-               "                       [--interval SECONDS] [--noise BYTES] [--lose-start] [--short-lines N]\n"
+               "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
+               "                       [--short-lines N]\n"
                "                       [PICTURE...]\n"
                "PICTURE: a 340 x 256 BMP file; without any, a test card is sent.\n");
   return 2;
@@ -69,11 +70,16 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.session.eprom_set = v == "a" ? 0 : 1;
     } else if (arg == "--out" && value(a.out_dir)) {
     } else if (arg == "--link" && value(a.link)) {
-    } else if (arg == "--interval" && value(v)) {
+    } else if ((arg == "--interval" || arg == "--pause") && value(v)) {
       char* end = nullptr;
       const double seconds = std::strtod(v.c_str(), &end);
       if (*end || !(seconds >= 0 && seconds < 1e6)) return false;
-      a.session.interval = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+      const std::chrono::milliseconds ms(static_cast<long long>(seconds * 1000));
+      if (arg == "--interval") {
+        a.session.interval = ms;
+      } else {
+        a.session.first_delay = a.session.start_gap = ms;
+      }
     } else if (arg == "--noise" && value(v)) {
       a.session.faults.noise_bytes = std::atoi(v.c_str());
     } else if (arg == "--short-lines" && value(v)) {

@@ -1,0 +1,148 @@
+// korva send and korva receive against korva-converter on its
+// pseudo-terminal: every mode with both converter types, and Ctrl+C in the
+// middle of a transfer.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "child_process.h"
+#include "converter/modes.h"
+#include "test_pictures.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/converter/picture_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kKorva = KORVA_BINARY_DIR "/bin/korva";
+const std::string kConverter = KORVA_BINARY_DIR "/bin/korva-converter";
+const char* const kModeNames[kModeCount] = {"BW8", "BW16", "BW32", "BW64", "M1",  "M2",
+                                            "S1",  "S2",   "DX",   "W120", "W180"};
+constexpr int kInterrupted = 130;
+
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The program's settings stay out of it: "Min. Bild" is its default, 180.
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+
+  // Starts the converter with its port linked at dir_/port.
+  void StartConverter(std::vector<std::string> options) {
+    std::vector<std::string> argv{kConverter, "--out", dir_ / "conv", "--link", Port(), "--interval", "0.2",
+                                  "--pause", "0.2"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    converter_ = std::make_unique<ChildProcess>(argv, "", dir_ / "conv.log", /*first_line=*/true);
+    ASSERT_FALSE(converter_->FirstLine().empty());
+  }
+  std::string Port() const { return dir_ / "port"; }
+  std::string ConverterLog() const { return ReadText(dir_ / "conv.log"); }
+  // Runs korva with the arguments; returns its exit code and standard error.
+  std::pair<int, std::string> Korva(std::vector<std::string> args, double seconds = 20) {
+    args.insert(args.begin(), kKorva);
+    ChildProcess korva(args, dir_ / "korva.out", dir_ / "korva.err");
+    const int status = korva.Wait(seconds);
+    return {ExitCode(status), ReadText(dir_ / "korva.err")};
+  }
+
+  ScratchDir dir_;
+  std::unique_ptr<ChildProcess> converter_;
+};
+
+bool SameFrame(const sim::Frame& a, const sim::Frame& b) { return a.bytes == b.bytes; }
+
+class EveryMode : public EndToEnd, public testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(EveryMode, APictureGoesOutAndComesBackPixelForPixel) {
+  const auto [mode, sc3] = GetParam();
+  const sim::Frame picture = BlockPicture(mode < kFirstColourMode);
+  const std::string file = dir_ / "picture.bmp";
+  ASSERT_TRUE(sim::WritePicture(file, picture));
+  // The TQ converter here has EPROM set B, the SC3 converter set A.
+  StartConverter({"--fast", "--type", sc3 ? "sc3" : "tq", "--eprom", sc3 ? "a" : "b", file});
+
+  std::vector<std::string> send{"send", file, "--mode", kModeNames[mode], "--device", Port()};
+  if (sc3) send.insert(send.end(), {"--sc3", "--eprom", "A"});
+  const auto [sent, sendErr] = Korva(send);
+  ASSERT_EQ(sent, 0) << sendErr << ConverterLog();
+  EXPECT_NE(sendErr.find("line 256 of 256"), std::string::npos) << sendErr;
+  const std::string lines = (kModes[mode].params.ModeFlags & kLineTwoLines) ? "129" : "256";
+  const std::string log = ConverterLog();
+  EXPECT_NE(log.find("transmission complete after " + lines + " lines"), std::string::npos) << log;
+  EXPECT_EQ(log.find("came in the EPROM"), std::string::npos) << log;
+  std::vector<fs::path> rebuilt;
+  for (const auto& entry : fs::directory_iterator(dir_ / "conv")) rebuilt.push_back(entry.path());
+  ASSERT_EQ(rebuilt.size(), 1u);
+  sim::Frame frame;
+  std::string error;
+  ASSERT_TRUE(sim::ReadPicture(rebuilt[0], frame, error)) << error;
+  EXPECT_TRUE(SameFrame(frame, picture));
+
+  const auto [received, receiveErr] =
+      Korva({"receive", "--mode", kModeNames[mode], "--device", Port(), "--out", dir_ / "rx", "--pictures", "1"});
+  ASSERT_EQ(received, 0) << receiveErr << ConverterLog();
+  EXPECT_TRUE(std::regex_search(receiveErr, std::regex(R"(Receive_1    \( \d\d-[A-Z][a-z]{2}-\d{4} \d\d:\d\d \) -> )")))
+      << receiveErr;
+  ASSERT_TRUE(sim::ReadPicture(dir_ / "rx/Receive_1.bmp", frame, error)) << error;
+  EXPECT_TRUE(SameReceivedLines(frame, picture));
+  EXPECT_EQ(frame.at(0, 255, 0), 0x30);  // the bottom line is never received
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, EveryMode, testing::Combine(testing::Range(0, kModeCount), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           return std::string(kModeNames[std::get<0>(info.param)]) +
+                                  (std::get<1>(info.param) ? "_SC3" : "_TQ");
+                         });
+
+// Waits until `text` appears in the file.
+bool Appears(const std::string& path, const std::string& text, double seconds = 10) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (ReadText(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_F(EndToEnd, CtrlCInTheMiddleOfASendingEndsItWithTheStopBlock) {
+  const std::string file = dir_ / "picture.bmp";
+  ASSERT_TRUE(sim::WritePicture(file, BlockPicture(false)));
+  StartConverter({"--type", "sc3"});  // paced as the real link: 46 s for the picture
+  ChildProcess korva({kKorva, "send", file, "--mode", "M1", "--device", Port(), "--sc3"}, dir_ / "korva.out",
+                     dir_ / "korva.err");
+  ASSERT_TRUE(Appears(dir_ / "korva.err", "line 4 of 256"));
+  const auto stop = std::chrono::steady_clock::now();
+  korva.Signal(SIGINT);
+  const int status = korva.Wait(5);
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(1));
+  EXPECT_EQ(ExitCode(status), kInterrupted) << ReadText(dir_ / "korva.err");
+  // The converter heard the stop block; with reception off, nothing more.
+  ASSERT_TRUE(Appears(dir_ / "conv.log", "transmission stopped after"));
+  const std::string log = ConverterLog();
+  EXPECT_EQ(log.find("receive start", log.find("transmission stopped")), std::string::npos) << log;
+}
+
+TEST_F(EndToEnd, CtrlCInTheMiddleOfAReceptionSwitchesItOff) {
+  StartConverter({});  // paced as the real link
+  ChildProcess korva({kKorva, "receive", "--mode", "M1", "--device", Port(), "--out", dir_ / "rx"},
+                     dir_ / "korva.out", dir_ / "korva.err");
+  ASSERT_TRUE(Appears(dir_ / "korva.err", "Receive_1: line 3 of 256"));
+  const auto stop = std::chrono::steady_clock::now();
+  korva.Signal(SIGINT);
+  const int status = korva.Wait(5);
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(1));
+  EXPECT_EQ(ExitCode(status), 0) << ReadText(dir_ / "korva.err");
+  EXPECT_TRUE(Appears(dir_ / "conv.log", "stop"));
+  EXPECT_FALSE(fs::exists(dir_ / "rx/Receive_1.bmp"));  // far too short to keep
+}
+
+}  // namespace
+}  // namespace korva::test
