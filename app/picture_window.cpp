@@ -46,9 +46,15 @@ void PictureWindow::PaintPicture(QPainter& painter, int width, int height, float
     painter.drawImage(QRect(0, 0, width, height), frame);
     painter.restore();
   }
+  // While this picture is sent: the bar down to the line being sent, and
+  // that line's mark just below it (the thread asks for the mark's area to
+  // be painted, so the mark is what shows the progress line by line).
   const int line = korva::TxLine;
-  if (line > kProgressFrom && picture.busy == 1 && korva::SendRunning == 1) {
-    painter.fillRect(QRect(0, 0, kProgressWidth, static_cast<int>(line * scale)), kWorkspace);
+  if (line > 0 && picture.busy == 1 && korva::SendRunning == 1) {
+    if (line > kProgressFrom) {
+      painter.fillRect(QRect(0, 0, kProgressWidth, static_cast<int>(static_cast<float>(line) * scale)), kWorkspace);
+    }
+    painter.fillRect(ProgressMarkArea(line, scale), kWorkspace);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,8 @@ ConverterProcess::ConverterProcess(const std::vector<std::string>& args, const s
   if (::pipe(out) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
+    // The converter goes with the test, even when a watchdog ends it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     ::dup2(out[1], 1);
     const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, 2);

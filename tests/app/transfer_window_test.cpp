@@ -2,6 +2,7 @@
 // pictures in receive windows, a transmission from a picture window, the
 // close guard and quitting in the middle of a picture.
 #include <QImage>
+#include <QScreen>
 
 #include <filesystem>
 #include <regex>
@@ -31,7 +32,14 @@ int TransmittedFiles(const std::filesystem::path& dir) {
   return n;
 }
 
-class TransferWindowTest : public AppFixture {};
+class TransferWindowTest : public AppFixture {
+ protected:
+  // A pixel of a window's view as the screen shows it now.
+  QColor OnScreen(CChildFrame* frame, QPoint at) {
+    const QImage screen = Frame().screen()->grabWindow(0).toImage();
+    return screen.pixelColor(frame->GetActiveView()->mapTo(&Frame(), at) + Frame().geometry().topLeft());
+  }
+};
 
 TEST_F(TransferWindowTest, PicturesArriveInReceiveWindowsStampedWithTheirTime) {
   UseConverter({"--fast", "--interval", "0.5"});
@@ -44,12 +52,13 @@ TEST_F(TransferWindowTest, PicturesArriveInReceiveWindowsStampedWithTheirTime) {
   EXPECT_EQ(Title(Windows()[1]).substr(0, 9), "Receive_2");
 
   // The window shows the frame, top line at the top, scaled to its width.
+  // as the received lines were painted one by one.
   CPicture& picture = PictureIn(first);
-  const QImage shown = first->GetActiveView()->grab().toImage();
-  const int width = shown.width();
+  Pump(100);
+  const int width = first->GetActiveView()->width();
   for (int x : {width / 8, width / 2, width - width / 8}) {
     const BYTE* pixel = picture.Pixels() + (kFrameHeight - 1 - 20) * kFrameRowBytes + (x * kFrameWidth / width) * 3;
-    const QColor colour = shown.pixelColor(x, static_cast<int>(20.5f * picture.displayScale));
+    const QColor colour = OnScreen(first, QPoint(x, static_cast<int>(20.5f * picture.displayScale)));
     EXPECT_EQ(colour, QColor(pixel[2], pixel[1], pixel[0])) << "x " << x;
   }
   EXPECT_NE(picture.Pixels()[(kFrameHeight - 1) * kFrameRowBytes], kFrameFill);
@@ -83,6 +92,37 @@ TEST_F(TransferWindowTest, TransmissionFromAPictureWindowEndsWithTheResumeBlockA
   // The end block 00 00 00 00 FF 0F 00 FF 01: stop, then reception again.
   EXPECT_NE(log.find("stop", sent), std::string::npos) << log;
   EXPECT_NE(log.find("receive start", sent), std::string::npos) << log;
+}
+
+TEST_F(TransferWindowTest, ProgressBarRunsDownTheWindowAndASecondTxEndsTheTransmission) {
+  UseConverter({"--interval", "60"});
+  WriteReadyProfile();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Execute(cmd::kFileNew));
+  CChildFrame* window = Frame().ActiveChild();
+  Execute(cmd::kSend);
+  ASSERT_TRUE(WaitFor([] { return TxLine > 30; }, 20000)) << converter_->Log();
+  Pump(300);
+  // What the screen shows, as the thread's line-by-line updates left it.
+  EXPECT_EQ(OnScreen(window, QPoint(5, 20)), QColor(128, 128, 128));
+  EXPECT_EQ(OnScreen(window, QPoint(15, 20)), QColor(0x30, 0x30, 0x30));
+
+  Execute(cmd::kSend);
+  ASSERT_TRUE(WaitFor([] { return SendRunning == 0; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return Title(window).find("  TX  ") != std::string::npos; }, 2000)) << Title(window);
+  EXPECT_EQ(ReceiveOn, 1);
+
+  // The same in a receive window, after the question.
+  ASSERT_TRUE(WaitFor([&] { return Windows().size() == 2 && ReceiveRunning == 1; }, 5000));
+  CChildFrame* receive = Windows()[1];
+  receive->ActivateFrame();
+  boxes_->setAnswer(IDYES);
+  Execute(cmd::kSend);
+  ASSERT_TRUE(WaitFor([] { return TxLine > 30; }, 20000)) << converter_->Log();
+  Pump(300);
+  EXPECT_EQ(OnScreen(receive, QPoint(5, 20)), QColor(128, 128, 128));
+  Execute(cmd::kSend);
+  ASSERT_TRUE(WaitFor([] { return SendRunning == 0; }, 5000));
 }
 
 TEST_F(TransferWindowTest, ReceiveWindowAsksBeforeSendingAndNoLeavesReceptionOn) {
