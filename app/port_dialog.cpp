@@ -36,30 +36,36 @@ CComPortDlg::CComPortDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString());
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Geben Sie den COM Port ein."), this), 0, 0, 1, 2);
-  port_ = new QButtonGroup(this);
-  const char* ports[] = {"COM 1", "COM 2", "COM 3", "COM 4"};
-  for (int i = 0; i < 4; ++i) layout->addWidget(Radio(this, port_, ports[i], 1002 + i, i), 1 + i, 0);
-  eprom_ = new QButtonGroup(this);
-  layout->addWidget(Radio(this, eprom_, "EProm A", 1024, 0), 1, 1);
-  layout->addWidget(Radio(this, eprom_, "EProm B", 1025, 1), 2, 1);
 
+  auto* ports = new QVBoxLayout;
+  port_ = new QButtonGroup(this);
+  const char* names[] = {"COM 1", "COM 2", "COM 3", "COM 4"};
+  for (int i = 0; i < 4; ++i) ports->addWidget(Radio(this, port_, names[i], 1002 + i, i));
+  ports->addStretch();
+  layout->addLayout(ports, 1, 0);
+
+  auto* right = new QVBoxLayout;
+  eprom_ = new QButtonGroup(this);
+  right->addWidget(Radio(this, eprom_, "EProm A", 1024, 0));
+  right->addWidget(Radio(this, eprom_, "EProm B", 1025, 1));
   auto* converter = new QGroupBox(QStringLiteral("Konverter"), this);
   auto* converter_layout = new QVBoxLayout(converter);
   type_ = new QButtonGroup(this);
   converter_layout->addWidget(Radio(converter, type_, "TQ-Konverter", 1031, 0));
   converter_layout->addWidget(Radio(converter, type_, "SC3", 1023, 1));
-  layout->addWidget(converter, 3, 1, 2, 1);
+  right->addWidget(converter);
+  layout->addLayout(right, 1, 1);
 
-  layout->addWidget(new QLabel(QStringLiteral("Der IRQ darf nicht nochmal"), this), 5, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("benutzt werden.(Mouse)"), this), 6, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Min. Bildzeilen(180):"), this), 7, 0);
+  layout->addWidget(new QLabel(QStringLiteral("Der IRQ darf nicht nochmal"), this), 2, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("benutzt werden.(Mouse)"), this), 3, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Min. Bildzeilen(180):"), this), 4, 0);
   min_lines_ = korva::ui::NewFieldEdit(this, 1027);
-  layout->addWidget(min_lines_, 7, 1);
+  layout->addWidget(min_lines_, 4, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons, 8, 0, 1, 2);
+  layout->addWidget(buttons, 5, 0, 1, 2);
 }
 
 int CComPortDlg::DoModal(korva::PortDialogFields& fields) {
@@ -68,6 +74,9 @@ int CComPortDlg::DoModal(korva::PortDialogFields& fields) {
   Select(eprom_, fields.eprom_set);
   Select(type_, fields.converter_type);
   min_lines_->setText(QString::number(fields.min_lines));
+  // The one field a first start has to fill in.
+  min_lines_->setFocus();
+  min_lines_->selectAll();
   if (korva::ui::RunModal(*this) != QDialog::Accepted) return IDCANCEL;
   fields = fields_;
   return IDOK;

@@ -1,4 +1,8 @@
 // Document types, File New, Open and Save through the windows.
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cstring>
 #include <filesystem>
 
 #include "app/child_frame.h"
@@ -8,6 +12,8 @@
 #include "app/main_frame.h"
 #include "app/receive_window_view.h"
 #include "app_fixture.h"
+#include "converter/process_values.h"
+#include "picture/frame.h"
 #include "picture/picture.h"
 #include "picture/save.h"
 #include "platform/profile.h"
@@ -67,6 +73,32 @@ TEST_F(DocumentsTest, SavingUnderANameWithoutBmpTouchesNothing) {
   EXPECT_TRUE(document->DoSave(dir_ / "x.bmp", true));
   EXPECT_EQ(std::filesystem::file_size(dir_ / "x.bmp"), 261174u);
   EXPECT_EQ(Title(Windows()[0]), "x.bmp");
+}
+
+TEST_F(DocumentsTest, RightClickInAReceiveWindowTurnsThePictureAndActivationSetsTheFlags) {
+  app_->OpenReceiveWindow();
+  CChildFrame* receive = Windows().back();
+  // Reception is off: the thread ends at once and stamps the title.
+  ASSERT_TRUE(WaitFor([&] { return ReceiveRunning == 0 && Title(receive).find('(') != std::string::npos; }));
+  CPicture& picture = static_cast<CKORVA32Doc*>(receive->GetActiveView()->GetDocument())->Picture();
+  for (int line = 0; line < kFrameHeight; ++line) {
+    std::memset(picture.Pixels() + (kFrameHeight - 1 - line) * kFrameRowBytes, line, kFrameRowBytes);
+  }
+  RxLine = 120;
+  QWidget* view = receive->GetActiveView();
+  const QPointF at(10, 99.5f * picture.displayScale);
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  EXPECT_EQ(RxLine, 20);
+  EXPECT_EQ(picture.Pixels()[(kFrameHeight - 1) * kFrameRowBytes], 100);  // the top line
+  EXPECT_EQ(picture.Pixels()[0], 99);                                    // the bottom line
+
+  Execute(cmd::kFileNew);
+  EXPECT_EQ(RestartAllowed, 1);
+  EXPECT_EQ(RaiseReceiveWindow, 0);
+  receive->ActivateFrame();
+  EXPECT_EQ(RaiseReceiveWindow, 1);
 }
 
 }  // namespace
