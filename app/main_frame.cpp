@@ -242,18 +242,19 @@ void CMainFrame::UpdateRecentFiles(QMenu* fileMenu) {
 }
 
 void CMainFrame::MenuOpened() {
-  if (saved_prompt_width_ != -1) return;
+  if (menu_open_) return;
   OnInitMenu();
   // While a menu is open the prompt takes the whole status bar.
-  saved_prompt_width_ = prompt_pane_->width();
+  menu_open_ = true;
   for (QLabel* pane : indicators_) pane->hide();
 }
 
 void CMainFrame::MenuClosed() {
+  // Another popup (a submenu, the next menu of the bar) may be opening.
   QTimer::singleShot(0, this, [this] {
-    if (QApplication::activePopupWidget() != nullptr || saved_prompt_width_ == -1) return;
+    if (QApplication::activePopupWidget() != nullptr || !menu_open_) return;
     for (QLabel* pane : indicators_) pane->show();
-    saved_prompt_width_ = -1;
+    menu_open_ = false;
   });
 }
 

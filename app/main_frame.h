@@ -7,8 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "app/framework/command_target.h"
@@ -65,7 +63,6 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
 
   // The menus now on the menu bar run their first-opening work (help entry).
   void OnInitMenu();
-  QMenu* HelpPopup() const { return help_popup_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -100,7 +97,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   bool showing_document_menus_ = false;
   bool menus_shown_once_ = false;
   QMenu* help_popup_ = nullptr;  // remembered across menu sets
-  int saved_prompt_width_ = -1;  // the panes are hidden while a menu is open
+  bool menu_open_ = false;  // the indicator panes are hidden meanwhile
   QPointer<CChildFrame> active_child_;
   bool closed_ = false;
 };

@@ -71,6 +71,19 @@ int Answer(int button) {
   }
 }
 
+// Answers IDOK, IDCANCEL, IDYES or IDNO.
+int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
+  QMessageBox box(Icon(type), QString::fromStdString(caption), QString::fromStdString(text), Buttons(type),
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  if ((type & MB_DEFBUTTON2) && (type & MB_TYPEMASK) != MB_OK) {
+    const auto buttons = box.buttons();
+    if (buttons.size() > 1) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[1]));
+  }
+  RunModal(box);
+  return Answer(box.standardButton(box.clickedButton()));
+}
+
 bool OnUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 int FromWorker(const std::string& text, const std::string& caption, UINT type) {
@@ -103,18 +116,6 @@ int FromWorker(const std::string& text, const std::string& caption, UINT type) {
 }
 
 }  // namespace
-
-int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
-  QMessageBox box(Icon(type), QString::fromStdString(caption), QString::fromStdString(text), Buttons(type),
-                  QApplication::activeWindow());
-  box.setWindowModality(Qt::ApplicationModal);
-  if ((type & MB_DEFBUTTON2) && (type & MB_TYPEMASK) != MB_OK) {
-    const auto buttons = box.buttons();
-    if (buttons.size() > 1) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[1]));
-  }
-  RunModal(box);
-  return Answer(box.standardButton(box.clickedButton()));
-}
 
 void InstallQtMessageBoxes() {
   SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT type) {

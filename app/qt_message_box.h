@@ -3,18 +3,12 @@
 // the user-interface thread and the worker waits for the answer.
 #pragma once
 
-#include <string>
-
 #include "platform/types.h"
 
 namespace korva::ui {
 
 // Installs the handler for MessageBox.
 void InstallQtMessageBoxes();
-
-// Shows a box on the user-interface thread; answers IDOK, IDCANCEL, IDYES
-// or IDNO.
-int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
 
 // While the user-interface thread blocks waiting for a worker thread, a box
 // that worker asks for cannot be shown; it is answered at once with the
