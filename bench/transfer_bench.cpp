@@ -61,16 +61,6 @@ std::vector<BYTE> ReceivedPicture(int modeIndex) {
   return stream;
 }
 
-class PictureSink final : public ReceiveAssembler::Sink {
- public:
-  explicit PictureSink(CPicture& picture) : picture_(picture) {}
-  void StoreLine(int line, const BYTE* buffer) override { picture_.StoreLine(line, buffer); }
-  void MinLinesReached() override {}
-
- private:
-  CPicture& picture_;
-};
-
 void BM_ReceiveLoop(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   SetModeParameters(kModes[mode].params);
@@ -78,7 +68,7 @@ void BM_ReceiveLoop(benchmark::State& state) {
   const std::vector<BYTE> stream = ReceivedPicture(mode);
   CPicture picture;
   picture.CreateRollingFrame();
-  PictureSink sink(picture);
+  PictureLineSink sink(picture);
   for (auto _ : state) {
     ReceiveAssembler assembler(sink);
     RxLine = 0;

@@ -16,20 +16,6 @@
 #include "transfer/picture_repair.h"
 #include "transfer/receive_assembler.h"
 
-namespace {
-
-class PictureSink final : public korva::ReceiveAssembler::Sink {
- public:
-  explicit PictureSink(CPicture& picture) : picture_(picture) {}
-  void StoreLine(int line, const BYTE* buffer) override { picture_.StoreLine(line, buffer); }
-  void MinLinesReached() override {}
-
- private:
-  CPicture& picture_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korva;
   if (size < 2) return 0;
@@ -38,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RxLine = 0;
   CPicture picture;
   picture.CreateRollingFrame();
-  PictureSink sink(picture);
+  PictureLineSink sink(picture);
   ReceiveAssembler assembler(sink);
   for (std::size_t at = 2; at < size;) {
     const std::uint8_t control = data[at++];

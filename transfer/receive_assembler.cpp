@@ -2,6 +2,7 @@
 
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "picture/picture.h"
 
 namespace korva {
 
@@ -86,5 +87,7 @@ void ReceiveAssembler::PutColour(BYTE value, int flags) {
   position_ += 3;
   ++count_;
 }
+
+void PictureLineSink::StoreLine(int line, const BYTE* lineBuffer) { picture_.StoreLine(line, lineBuffer); }
 
 }  // namespace korva

@@ -13,6 +13,8 @@
 
 #include "platform/types.h"
 
+class CPicture;
+
 namespace korva {
 
 class ReceiveAssembler {
@@ -64,6 +66,17 @@ class ReceiveAssembler {
   int position_ = 0;  // byte offset into the line buffer
   int count_ = 0;     // pixels written in this line
   bool doubling_ = true;
+};
+
+// A sink that only stores the lines into a picture (and its rolling frame).
+class PictureLineSink final : public ReceiveAssembler::Sink {
+ public:
+  explicit PictureLineSink(CPicture& picture) : picture_(picture) {}
+  void StoreLine(int line, const BYTE* lineBuffer) override;
+  void MinLinesReached() override {}
+
+ private:
+  CPicture& picture_;
 };
 
 }  // namespace korva

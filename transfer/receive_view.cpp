@@ -39,15 +39,7 @@ void CReceiveView::OnFirstPaint() {
 }
 
 void CReceiveView::OnSend() {
-  RaiseReceiveWindow = 1;
-  EndTextEntry();
-  ScrollToOrigin();
-  SendOn = SendOn ? 0 : 1;
-  if (SendOn == 0) {
-    if (SendRunning == 1) StopTransmission();
-    return;
-  }
-  if (SendRunning == 1) return;
+  if (!ToggleSend()) return;
   if (MessageBox(nullptr, " Wollen Sie das empfangene Bild senden?", kAppCaption, MB_YESNO) != IDYES) {
     SendOn = 0;
     return;

@@ -40,21 +40,21 @@ void TransferView::BeginTransmit() {
   BeginThread(TransmitThread, ThreadPriority::TimeCritical);
 }
 
-void TransferView::StopTransmission() {
-  ComPort.PurgeComm(kPurgeAll);
-  for (int i = 1; i < kStopPurges && SendRunning == 1; ++i) ComPort.PurgeComm(kPurgeAll);
-}
-
-void TransferView::OnSend() {
+bool TransferView::ToggleSend() {
   RaiseReceiveWindow = 1;
   EndTextEntry();
   ScrollToOrigin();
   SendOn = SendOn ? 0 : 1;
-  if (SendOn == 0) {
-    if (SendRunning == 1) StopTransmission();
-    return;
+  if (SendOn == 1) return SendRunning == 0;
+  if (SendRunning == 1) {
+    ComPort.PurgeComm(kPurgeAll);
+    for (int i = 1; i < kStopPurges && SendRunning == 1; ++i) ComPort.PurgeComm(kPurgeAll);
   }
-  if (SendRunning == 1) return;
+  return false;
+}
+
+void TransferView::OnSend() {
+  if (!ToggleSend()) return;
   Picture().busy = 1;
   StampCallSignOnce();
   UpdateAllViews();

@@ -87,13 +87,14 @@ class TransferView {
   virtual void UpdateAllViews() {}
 
  protected:
+  // The first steps of the TX command in every view: toggles SendOn and,
+  // switching off while the thread runs, purges so that it sees SendOn at 0.
+  // True when a transmission is to begin.
+  bool ToggleSend();
   // Stamps the call sign unless this picture already has it; marks it done.
   void StampCallSignOnce();
   // Fills the job (with the pixel block) and begins the transmit thread.
   void BeginTransmit();
-  // The TX command while a transmission runs: purge so that the thread sees
-  // SendOn at 0.
-  void StopTransmission();
   // Waits for the previous thread of this view, which has cleared its
   // running flag and is past its last step; then the job may be refilled.
   void JoinThread();

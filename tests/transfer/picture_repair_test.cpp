@@ -23,16 +23,6 @@ BYTE LineValue(const CPicture& picture, int line) {
   return row[0];
 }
 
-class PictureSink : public ReceiveAssembler::Sink {
- public:
-  explicit PictureSink(CPicture& picture) : picture_(picture) {}
-  void StoreLine(int line, const BYTE* buffer) override { picture_.StoreLine(line, buffer); }
-  void MinLinesReached() override {}
-
- private:
-  CPicture& picture_;
-};
-
 class PictureRepairTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +43,7 @@ class PictureRepairTest : public testing::Test {
 
 TEST_F(PictureRepairTest, QrmBringsBackTheLinesInTheOrderTheyCame) {
   picture_.CreateRollingFrame();
-  PictureSink sink(picture_);
+  PictureLineSink sink(picture_);
   ReceiveAssembler assembler(sink);
   ASSERT_FALSE(assembler.Take(std::vector<BYTE>{0xFF}));
   Receive(assembler, 10, 30);
