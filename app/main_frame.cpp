@@ -307,7 +307,8 @@ void CMainFrame::ShowChildFrame(CChildFrame* frame) {
 void CMainFrame::RegisterCommands() {
   const std::pair<int, int> load_modes[] = {
       {kLoadWhole, korva::kLoadWhole}, {kLoadCrop, korva::kLoadCrop}, {kLoadStretch, korva::kLoadStretch}};
-  for (const auto& [command, mode] : load_modes) {
+  for (const auto& load_mode : load_modes) {
+    const int command = load_mode.first, mode = load_mode.second;
     On(command, [this, mode] {
       korva::LoadMode = mode;
       app_.settings.convert = mode;
