@@ -1,10 +1,12 @@
 #include "cli/converter_port.h"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
-#include <chrono>
 #include <thread>
 
 #include "converter/converter_control.h"
