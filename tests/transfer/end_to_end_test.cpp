@@ -144,5 +144,38 @@ TEST_F(EndToEnd, CtrlCInTheMiddleOfAReceptionSwitchesItOff) {
   EXPECT_FALSE(fs::exists(dir_ / "rx/Receive_1.bmp"));  // far too short to keep
 }
 
+TEST_F(EndToEnd, CommandLinesThatCannotWorkAreRefused) {
+  const std::string frame = dir_ / "frame.bmp";
+  ASSERT_TRUE(sim::WritePicture(frame, BlockPicture(false)));
+  // A 2 x 2 picture at 24 bits.
+  const std::string small = dir_ / "small.bmp";
+  std::vector<unsigned char> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                                    0,   0,   1,  0, 24, 0};
+  bmp.resize(70, 0);
+  WriteBytes(small, bmp);
+  const std::string nowhere = dir_ / "no/port";
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"send", frame, "--mode", "M3", "--device", nowhere}, 2, "unknown mode"},
+      {{"send", frame, "--device", nowhere}, 2, "--mode is required"},
+      {{"send", frame, "--mode", "M1", "--port", "COM2", "--device", nowhere}, 2, "not both"},
+      {{"send", frame, "--mode", "M1", "--eprom", "C", "--device", nowhere}, 2, "--eprom must be A or B"},
+      {{"send", small, "--mode", "M1", "--device", nowhere}, 1, "is not a 340 x 256 picture"},
+      {{"send", frame, "--mode", "M1", "--device", nowhere}, 1, "cannot open"},
+      {{"receive", "--mode", "S1", "--device", nowhere}, 2, "--out is required"},
+      {{"receive", "--mode", "S1", "--device", nowhere, "--out", dir_ / "rx", "--pictures", "0"}, 2, "--pictures"},
+      {{"receive", "--mode", "S1", "--out", dir_ / "rx"}, 2, "no port chosen yet"},
+  };
+  for (const Case& c : cases) {
+    const auto [exit, err] = Korva(c.args);
+    EXPECT_EQ(exit, c.exit) << c.args[0] << " " << c.says << ": " << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
 }  // namespace
 }  // namespace korva::test
