@@ -19,10 +19,11 @@ void ReceiveAssembler::StartLine() {
   doubling_ = true;
 }
 
-bool ReceiveAssembler::Take(std::span<const BYTE> bytes) {
-  for (const BYTE b : bytes) {
+std::optional<std::size_t> ReceiveAssembler::Take(std::span<const BYTE> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const BYTE b = bytes[i];
     if (b == kPictureStart) {
-      if (RxLine > MinLines) return true;
+      if (RxLine > MinLines) return i;
       StartLine();
       RxLine = 0;
     } else if (b == kLineMark) {
@@ -31,7 +32,7 @@ bool ReceiveAssembler::Take(std::span<const BYTE> bytes) {
       Sample(b);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 void ReceiveAssembler::StoreAtRxLine() {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <span>
 
 #include "platform/types.h"
@@ -43,10 +45,11 @@ class ReceiveAssembler {
   // write state starts as a picture start leaves it.
   explicit ReceiveAssembler(Sink& sink);
 
-  // Takes received bytes in order. True when a picture start came after more
-  // than MinLines lines: the picture is complete and the bytes after that
-  // start are not taken.
-  bool Take(std::span<const BYTE> bytes);
+  // Takes received bytes in order. When a picture start comes after more
+  // than MinLines lines the picture is complete: the position of that start
+  // is returned, and the start and the bytes behind it, which belong to the
+  // next picture, are not taken.
+  std::optional<std::size_t> Take(std::span<const BYTE> bytes);
 
   const BYTE* LineBuffer() const { return line_.data(); }
   // Pixels written into the current line (more than its samples where

@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <span>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "converter/process_values.h"
 #include "picture/picture.h"
@@ -14,6 +18,22 @@ namespace korva {
 namespace {
 
 constexpr int kFailedReadPauseMs = 50;  // a port that fails at once must not make the thread spin
+
+// The start that completes a picture may come in one read with the first
+// bytes of the next picture; the next receive thread takes them up, the
+// start first, so that its picture loses nothing.
+std::mutex g_handoverMutex;
+std::vector<BYTE> g_handover;
+
+std::vector<BYTE> TakeHandover() {
+  std::lock_guard lock(g_handoverMutex);
+  return std::exchange(g_handover, {});
+}
+
+void LeaveHandover(std::span<const BYTE> bytes) {
+  std::lock_guard lock(g_handoverMutex);
+  g_handover.assign(bytes.begin(), bytes.end());
+}
 
 // Stores each assembled line into the job's picture and tells its view.
 class PictureSink final : public ReceiveAssembler::Sink {
@@ -46,15 +66,23 @@ unsigned ReceiveThread(TransferJob* job) {
   RxLine = 0;
   picture.busy = 1;
 
+  // True when the picture is complete.
+  const auto take = [&](std::span<const BYTE> bytes) {
+    const auto start = assembler.Take(bytes);
+    if (start) LeaveHandover(bytes.subspan(*start));
+    return start.has_value();
+  };
+  const std::vector<BYTE> handover = TakeHandover();
+  bool complete = take(handover);
   BYTE block[kReceiveBlockBytes];
-  while (ReceiveOn == 1) {
+  while (!complete && ReceiveOn == 1) {
     DWORD got = 0;
     if (!ComPort.ReadFile(block, kReceiveBlockBytes, &got)) {
       got = 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadPauseMs));
     }
     if (ReceiveOn == 0) break;
-    if (assembler.Take({block, got})) break;
+    complete = take({block, got});
   }
 
   picture.DiscardRollingFrame();

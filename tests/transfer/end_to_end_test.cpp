@@ -86,14 +86,20 @@ TEST_P(EveryMode, APictureGoesOutAndComesBackPixelForPixel) {
   ASSERT_TRUE(sim::ReadPicture(rebuilt[0], frame, error)) << error;
   EXPECT_TRUE(SameFrame(frame, picture));
 
-  const auto [received, receiveErr] =
-      Korva({"receive", "--mode", kModeNames[mode], "--device", Port(), "--out", dir_ / "rx", "--pictures", "1"});
+  // With the SC3 a second picture too: its start ends the first thread, and
+  // the next thread must begin as that start left things.
+  const int pictures = sc3 ? 2 : 1;
+  const auto [received, receiveErr] = Korva({"receive", "--mode", kModeNames[mode], "--device", Port(), "--out",
+                                             dir_ / "rx", "--pictures", std::to_string(pictures)});
   ASSERT_EQ(received, 0) << receiveErr << ConverterLog();
-  EXPECT_TRUE(std::regex_search(receiveErr, std::regex(R"(Receive_1    \( \d\d-[A-Z][a-z]{2}-\d{4} \d\d:\d\d \) -> )")))
-      << receiveErr;
-  ASSERT_TRUE(sim::ReadPicture(dir_ / "rx/Receive_1.bmp", frame, error)) << error;
-  EXPECT_TRUE(SameReceivedLines(frame, picture));
-  EXPECT_EQ(frame.at(0, 255, 0), 0x30);  // the bottom line is never received
+  for (int n = 1; n <= pictures; ++n) {
+    const std::string name = "Receive_" + std::to_string(n);
+    EXPECT_TRUE(std::regex_search(receiveErr, std::regex(name + R"(    \( \d\d-[A-Z][a-z]{2}-\d{4} \d\d:\d\d \) -> )")))
+        << receiveErr;
+    ASSERT_TRUE(sim::ReadPicture(dir_ / ("rx/" + name + ".bmp"), frame, error)) << error;
+    EXPECT_TRUE(SameReceivedLines(frame, picture)) << name;
+    EXPECT_EQ(frame.at(0, 255, 0), 0x30);  // the bottom line is never received
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, EveryMode, testing::Combine(testing::Range(0, kModeCount), testing::Bool()),

@@ -99,7 +99,7 @@ class ReceiveAssemblerTest : public testing::Test {
   }
   void UseMode(Mode mode) { SetModeParameters(kModes[mode].params); }
   // Feeds bytes; true when the picture was complete.
-  bool Feed(const Bytes& bytes) { return assembler_.Take(bytes); }
+  bool Feed(const Bytes& bytes) { return assembler_.Take(bytes).has_value(); }
   void FeedLines(const Bytes& samples, int count) {
     Bytes line = samples;
     line.push_back(0x01);
@@ -140,16 +140,19 @@ TEST_F(ReceiveAssemblerTest, APictureStartEndsThePictureOnlyAfterMoreThanMinLine
   EXPECT_EQ(RxLine, 0);
   FeedLines(samples, 1);
   EXPECT_EQ(sink_.stored.back().line, 0);
-  // 181 lines: complete, and nothing behind the start is taken.
+  // 181 lines: complete; the start and what follows it are left for the
+  // next picture.
   FeedLines(samples, 180);
   ASSERT_EQ(RxLine, 181);
   const std::size_t before = sink_.stored.size();
-  Bytes tail{0xFF};
+  Bytes tail = samples;
+  tail.push_back(0x01);
+  tail.push_back(0xFF);
   tail.insert(tail.end(), samples.begin(), samples.end());
   tail.push_back(0x01);
-  EXPECT_TRUE(Feed(tail));
-  EXPECT_EQ(sink_.stored.size(), before);
-  EXPECT_EQ(RxLine, 181);
+  EXPECT_EQ(assembler_.Take(tail), samples.size() + 1);
+  EXPECT_EQ(sink_.stored.size(), before + 1);
+  EXPECT_EQ(RxLine, 182);
 }
 
 TEST_F(ReceiveAssemblerTest, ShortLinesAreNoiseAndAreNotStored) {
@@ -232,8 +235,8 @@ TEST_F(ReceiveAssemblerTest, TheTimeStampIsTakenWhenMinLinesAreReachedAlsoTwoAtA
 }
 
 TEST_F(ReceiveAssemblerTest, ReceptionStartsAsAPictureStartLeavesIt) {
-  // The start byte of a picture may have ended the previous receive thread:
-  // the first line of the next thread must land as after a start.
+  // A receive thread may begin right in front of a line, its picture start
+  // unseen: that line lands as after a start.
   UseMode(M1);
   RecordingSink sink;
   ReceiveAssembler fresh(sink);

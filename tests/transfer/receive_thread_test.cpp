@@ -113,15 +113,17 @@ TEST_F(ReceiveTest, APictureEndsOnlyAfterMoreThanMinLinesAndAnIncompleteOneGoesO
   EXPECT_EQ(RxLine, 10);
   EXPECT_EQ(ReceiveRunning, 1);
   // 181 lines, then a start: complete; the next tick opens a new window.
-  peer_->Send(Lines(171, 0x70) + Bytes{0xFF});
+  // The next picture follows at once, in the same read as that start: none
+  // of it is lost.
+  peer_->Send(Lines(171, 0x70) + Bytes{0xFF} + Lines(50, 0x80));
   ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 2; }));
   EXPECT_EQ(window.Picture().busy, 0);
   EXPECT_TRUE(window.record.Activations().empty());
 
   // Stopped after 50 lines, the picture is taken up again in its window.
   ReceiveWindow& second = *windows_[1];
-  peer_->Send(Bytes{0xFF} + Lines(50, 0x80));
   ASSERT_TRUE(RunTimerUntil([&] { return second.record.linesStored == 50; }));
+  EXPECT_EQ(second.record.lastLine, 49);
   EXPECT_LT(SwitchReceptionOff(), std::chrono::seconds(1));
   ReceiveOn = 1;
   ASSERT_TRUE(RunTimerUntil([&] { return second.Picture().busy == 1; }));
