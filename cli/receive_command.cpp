@@ -107,6 +107,7 @@ int RunReceive(Arguments& arguments) {
   WindowNames names(FullPath(*out));
   std::unique_ptr<ReceiveWindow> current;
   int saved = 0;
+  const auto enough = [&] { return wanted > 0 && saved >= wanted; };
   ProgressLine progress;
   auto save = [&](ReceiveWindow& window) {
     const std::string file = names.File(window.Name());
@@ -115,14 +116,14 @@ int RunReceive(Arguments& arguments) {
     progress.Finish();
     std::fprintf(stderr, "%s -> %s\n", window.Title().c_str(), file.c_str());
   };
-  // What the program's timer does when a receive thread has ended: the
-  // window of a complete picture stays, a new one takes the next.
+  // The timer opens a new window when the thread has ended with its picture
+  // complete: that picture is written, and the new window takes the next.
   auto open_window = [&] {
     if (current) {
       save(*current);
       current.reset();
     }
-    if (wanted > 0 && saved >= wanted) {
+    if (enough()) {
       ReceiveRunning = 0;  // no window, no thread
       return;
     }
@@ -133,7 +134,7 @@ int RunReceive(Arguments& arguments) {
   ConverterControl control;
   control.OnMode(mode);
   control.OnReceive();  // on
-  for (int tick = 0; !StopRequested() && !(wanted > 0 && saved >= wanted); ++tick) {
+  for (int tick = 0; !StopRequested() && !enough(); ++tick) {
     if (tick % kRestartTicks == 0) RestartReception(open_window);
     if (current && current->Lines() > 0) {
       progress.Show(current->Name() + ": line " + std::to_string(current->Lines()) + " of 256");
@@ -142,7 +143,7 @@ int RunReceive(Arguments& arguments) {
   }
   control.OnReceive();  // off: ends the receive thread
   // A picture cut short by the stop is kept when it is long enough to count.
-  if (current && RxLine > MinLines && !(wanted > 0 && saved >= wanted)) save(*current);
+  if (current && RxLine > MinLines && !enough()) save(*current);
   progress.Finish();
   ComPort.Close();
   return wanted > 0 && saved < wanted ? kInterrupted : kSuccess;
