@@ -1,9 +1,12 @@
 // korva32: the SSTV station program.
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "app/korva32_app.h"
 #include "app/qt_dialog_provider.h"
 #include "app/qt_message_box.h"
+#include "app/termination_signals.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -13,7 +16,17 @@ int main(int argc, char** argv) {
   korva::ui::InstallQtHooks();
 
   CKORVA32App app;
+  // Before the main window runs there is nothing to save yet.
+  bool running = false;
+  korva::ui::CloseOnTerminationSignals([&running] {
+    if (running) {
+      QApplication::closeAllWindows();
+    } else {
+      std::_Exit(130);
+    }
+  });
   if (!app.InitInstance()) return app.ExitInstance();
+  running = true;
   QApplication::exec();
   return app.ExitInstance();
 }
