@@ -161,5 +161,34 @@ TEST_F(ToolTest, TheProgramGoesOnWhenTheConverterVanishes) {
   EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"COM Write ERROR", "COM Write ERROR"}));
 }
 
+TEST_F(ToolTest, PicturesOfAnyFormatAndSizeAreFittedAsTheProgramFitsThem) {
+  // 680 x 512 is 4:3: the whole-picture fit fills the frame with no bar.
+  struct Case {
+    const char* file;
+    const char* colour;
+    BYTE blue, green, red;
+  };
+  const Case cases[] = {{"red.bmp", "red", 0, 0, 255}, {"blue.tif", "blue", 255, 0, 0}, {"green.pcx", "lime", 0, 255, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = (dir_ / c.file).string();
+    const std::string format = std::string(c.file).ends_with(".bmp") ? "BMP3:" : "";
+    ASSERT_EQ(std::system(("convert -size 680x512 xc:" + std::string(c.colour) + " -type TrueColor -depth 8 " + format +
+                           file + " 2>/dev/null").c_str()), 0);
+    sim::Frame frame;
+    std::string error;
+    ASSERT_TRUE(sim::ReadPicture(file, frame, error)) << error;
+    for (std::size_t i = 0; i < frame.bytes.size(); i += 3) {
+      ASSERT_EQ(frame.bytes[i], c.blue) << i;
+      ASSERT_EQ(frame.bytes[i + 1], c.green) << i;
+      ASSERT_EQ(frame.bytes[i + 2], c.red) << i;
+    }
+  }
+  sim::Frame frame;
+  std::string error;
+  EXPECT_FALSE(sim::ReadPicture((dir_ / "missing.jpg").string(), frame, error));
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace korva::test

@@ -1,5 +1,5 @@
-// Pictures on disk for the software converter: 340 x 256 BMP files, read
-// and written through the DIB library.
+// Pictures on disk for the software converter: read like the program opens
+// them, written as 340 x 256 BMP files through the DIB library.
 #pragma once
 
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace korva::sim {
 
-// Reads a 340 x 256 BMP file (lower bit depths are widened to 24 bits). On
-// failure `error` says why.
+// Reads any picture file the program can open, fitted into the frame. On
+// failure `error` says why (the program's own message comes first).
 bool ReadPicture(const std::string& path, Frame& frame, std::string& error);
 
 // Writes the frame as a 24-bit BMP file.
