@@ -13,8 +13,11 @@ work="${XDG_RUNTIME_DIR:-/tmp}/korva32-converter-$$"
 mkdir -p "$work/tx"
 echo "korva-converter: log in $work/converter.log, transmitted pictures in $work/tx" >&2
 
+# The converter and the virtual display run in sessions of their own: a Ctrl+C
+# in the terminal must reach only korva32, which still needs both to close
+# cleanly (stop the converter, write the profile).
 # shellcheck disable=SC2086
-coproc CONVERTER { exec "$bin/korva-converter" --out "$work/tx" --link "$work/port" ${KORVA_CONVERTER_OPTIONS:-} 2>"$work/converter.log"; }
+coproc CONVERTER { exec setsid "$bin/korva-converter" --out "$work/tx" --link "$work/port" ${KORVA_CONVERTER_OPTIONS:-} 2>"$work/converter.log"; }
 converter_pid=$CONVERTER_PID
 trap 'kill "$converter_pid" 2>/dev/null || true; wait "$converter_pid" 2>/dev/null || true' EXIT
 if ! read -r -t 10 port <&"${CONVERTER[0]}"; then
@@ -45,7 +48,7 @@ if [ "$headless" = 1 ]; then
   fi
   n=99
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   trap 'kill "$converter_pid" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
@@ -67,4 +70,15 @@ converter's port. Every COM port leads to the software converter here; enter
 EOT
 fi
 
-"$bin/korva32" "$@"
+# korva32 closes on SIGINT/SIGTERM as on its close box; a signal meant for this
+# script (kill, timeout, a closed terminal) is passed on, and the helpers above
+# go only once it has finished.
+setsid "$bin/korva32" "$@" &
+korva_pid=$!
+trap 'kill -TERM "$korva_pid" 2>/dev/null || true' INT TERM HUP
+while :; do
+  status=0
+  wait "$korva_pid" || status=$?
+  kill -0 "$korva_pid" 2>/dev/null || break
+done
+exit "$status"
