@@ -21,7 +21,7 @@ class IsBmpFileTest : public DibTest, public ::testing::WithParamInterface<IsBmp
 
 TEST_P(IsBmpFileTest, LooksAtTheFirst54Bytes) {
   const std::string path = Path("file");
-  WriteFile(path, GetParam().bytes);
+  WriteBytes(path, GetParam().bytes);
   EXPECT_EQ(IsBMPFile(path.c_str()), GetParam().expected);
   EXPECT_TRUE(messages().empty());
 }
@@ -57,7 +57,7 @@ TEST_F(BmpFileTest, CoreHeaderFilesBecomeWindowsDibs) {
   const std::vector<BYTE> pixels{0xF0, 0, 0, 0, 0x0F, 0, 0, 0, 0x3C, 0, 0, 0, 0xFF, 0, 0, 0};
   file.raw(pixels);
   const std::string path = Path("core.bmp");
-  WriteFile(path, file.get());
+  WriteBytes(path, file.get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   const BITMAPINFOHEADER h = HeaderOf(dib.get());
@@ -80,8 +80,8 @@ TEST_F(BmpFileTest, CoreHeaderFilesBecomeWindowsDibs) {
 
 TEST_F(BmpFileTest, UncompressedSizesAreComputedRleSizesKept) {
   const std::string plain = Path("plain.bmp"), rle = Path("rle.bmp");
-  WriteFile(plain, BmpHeaders(54, 3, 2, 24, BI_RGB, 5).raw(std::vector<BYTE>(24, 7)).get());
-  WriteFile(rle, BmpHeaders(54 + 1024, 3, 2, 8, BI_RLE8, 4).zeros(1024).raw({3, 1, 0, 1, 0xEE, 0xEE}).get());
+  WriteBytes(plain, BmpHeaders(54, 3, 2, 24, BI_RGB, 5).raw(std::vector<BYTE>(24, 7)).get());
+  WriteBytes(rle, BmpHeaders(54 + 1024, 3, 2, 8, BI_RLE8, 4).zeros(1024).raw({3, 1, 0, 1, 0xEE, 0xEE}).get());
   GlobalHandle plain_dib(ReadDIB(plain.c_str()));
   GlobalHandle rle_dib(ReadDIB(rle.c_str()));
   ASSERT_TRUE(plain_dib && rle_dib);
@@ -95,7 +95,7 @@ TEST_F(BmpFileTest, UncompressedSizesAreComputedRleSizesKept) {
 
 TEST_F(BmpFileTest, ShortFilesLoadWithZeroPixelsAndNoOffsetMeansBehindTheTable) {
   const std::string path = Path("short.bmp");
-  WriteFile(path, BmpHeaders(0, 2, 2, 1, BI_RGB, 0, 2).raw(kTwoColours).raw({0xC0, 0, 0}).get());
+  WriteBytes(path, BmpHeaders(0, 2, 2, 1, BI_RGB, 0, 2).raw(kTwoColours).raw({0xC0, 0, 0}).get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   EXPECT_EQ(PixelsOf(dib.get()), (std::vector<BYTE>{0xC0, 0, 0, 0, 0, 0, 0, 0}));
@@ -105,7 +105,7 @@ TEST_F(BmpFileTest, ShortFilesLoadWithZeroPixelsAndNoOffsetMeansBehindTheTable) 
 
 TEST_F(BmpFileTest, TopDownFilesAreStoredBottomUp) {
   const std::string path = Path("top_down.bmp");
-  WriteFile(path, BmpHeaders(54, 1, -3, 32).raw({1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 0}).get());
+  WriteBytes(path, BmpHeaders(54, 1, -3, 32).raw({1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 0}).get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   EXPECT_EQ(HeaderOf(dib.get()).biHeight, 3);
@@ -114,7 +114,7 @@ TEST_F(BmpFileTest, TopDownFilesAreStoredBottomUp) {
 
 TEST_F(BmpFileTest, BitFieldMasksFollowTheTable) {
   const std::string path = Path("fields.bmp");
-  WriteFile(path, BmpHeaders(66, 1, 1, 16, BI_BITFIELDS).u32(0xF800).u32(0x07E0).u32(0x001F).raw({0xE0, 0x07, 0, 0})
+  WriteBytes(path, BmpHeaders(66, 1, 1, 16, BI_BITFIELDS).u32(0xF800).u32(0x07E0).u32(0x001F).raw({0xE0, 0x07, 0, 0})
                       .get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
@@ -137,7 +137,7 @@ class RefusedFileTest : public DibTest, public ::testing::WithParamInterface<Ref
 
 TEST_P(RefusedFileTest, IsReportedAndNothingLeaks) {
   const std::string path = Path("bad.bmp");
-  WriteFile(path, GetParam().bytes);
+  WriteBytes(path, GetParam().bytes);
   EXPECT_EQ(ReadDIB(path.c_str()), nullptr);
   EXPECT_EQ(messages(), GetParam().messages);
 }
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BmpFileTest, RleStreamsAreOnlyAsLongAsTheFile) {
   const std::string path = Path("cut.bmp");
-  WriteFile(path, BmpHeaders(0, 4, 4, 8, BI_RLE8, 0x7FFFFFF0).zeros(1024).raw({4, 1, 0, 1}).get());
+  WriteBytes(path, BmpHeaders(0, 4, 4, 8, BI_RLE8, 0x7FFFFFF0).zeros(1024).raw({4, 1, 0, 1}).get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   EXPECT_EQ(HeaderOf(dib.get()).biSizeImage, 4u);
@@ -183,7 +183,7 @@ TEST_F(BmpFileTest, RleStreamsAreOnlyAsLongAsTheFile) {
 
 TEST_F(BmpFileTest, PixelOffsetsBeyondTheFileGiveZeroPixels) {
   const std::string path = Path("far.bmp");
-  WriteFile(path, BmpHeaders(0xFFFFFFF0u, 1, 1, 24).raw({1, 2, 3, 0}).get());
+  WriteBytes(path, BmpHeaders(0xFFFFFFF0u, 1, 1, 24).raw({1, 2, 3, 0}).get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   EXPECT_EQ(PixelsOf(dib.get()), (std::vector<BYTE>{0, 0, 0, 0}));
@@ -206,7 +206,7 @@ TEST_F(BmpFileTest, WrittenFilesReadBackTheSame) {
   ASSERT_EQ(WriteDIB(path.c_str(), dib.get()), TRUE);
   EXPECT_EQ(cursors_, (std::vector<CursorShape>{CursorShape::Wait, CursorShape::Arrow}));
 
-  const auto file = ReadFile(path);
+  const auto file = ReadBytes(path);
   ASSERT_EQ(file.size(), 14 + GlobalSize(dib.get()));
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
@@ -224,8 +224,8 @@ TEST_F(BmpFileTest, PixelOffsetsOfTrueColourAndBitFieldFiles) {
   const std::string a = Path("a.bmp"), b = Path("b.bmp");
   ASSERT_TRUE(WriteDIB(a.c_str(), true_colour.get()));
   ASSERT_TRUE(WriteDIB(b.c_str(), fields.get()));
-  EXPECT_EQ(ReadFile(a)[10], 54);
-  EXPECT_EQ(ReadFile(b)[10], 66);
+  EXPECT_EQ(ReadBytes(a)[10], 54);
+  EXPECT_EQ(ReadBytes(b)[10], 66);
 }
 
 TEST_F(BmpFileTest, WriteDibFailures) {

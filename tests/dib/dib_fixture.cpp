@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace korva::test {
@@ -128,22 +125,9 @@ Bytes BmpHeaders(std::uint32_t off_bits, LONG width, LONG height, WORD bit_count
   return b;
 }
 
-std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 std::string DibTest::Path(const std::string& name) {
-  if (directory_.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korva_dib_XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-  }
-  return directory_ + "/" + name;
+  if (!directory_) directory_.emplace();
+  return *directory_ / name;
 }
 
 void DibTest::SetUp() {
@@ -154,7 +138,7 @@ void DibTest::SetUp() {
 
 void DibTest::TearDown() {
   SetCursorHook({});
-  if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  directory_.reset();
   EXPECT_EQ(LiveGlobalBlocks(), blocks_at_start_) << "blocks leaked";
   EXPECT_EQ(LiveGdiObjects(), gdi_at_start_) << "palettes or bitmaps leaked";
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "korva/dib.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korva::test {
 
@@ -65,9 +67,6 @@ class Bytes {
 Bytes BmpHeaders(std::uint32_t off_bits, LONG width, LONG height, WORD bit_count, DWORD compression = BI_RGB,
                  DWORD size_image = 0, DWORD clr_used = 0);
 
-std::vector<BYTE> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::vector<BYTE>& bytes);
-
 class DibTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -81,7 +80,7 @@ class DibTest : public ::testing::Test {
   std::vector<CursorShape> cursors_;
   std::size_t blocks_at_start_ = 0;
   std::size_t gdi_at_start_ = 0;
-  std::string directory_;
+  std::optional<ScratchDir> directory_;
 };
 
 }  // namespace korva::test

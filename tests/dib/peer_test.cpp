@@ -87,7 +87,7 @@ void ExpectSamePixels(const std::vector<BYTE>& ours, const std::vector<BYTE>& pe
 // with a 40-byte header: the masks (the header's next 12 bytes) go behind
 // it, or are dropped for the default 5-5-5 layout.
 void RewriteWithWindowsHeader(const std::string& path, bool keep_masks) {
-  const auto file = ReadFile(path);
+  const auto file = ReadBytes(path);
   ASSERT_GE(file.size(), 14u + 124);
   DWORD off_bits;
   std::memcpy(&off_bits, &file[10], 4);
@@ -99,7 +99,7 @@ void RewriteWithWindowsHeader(const std::string& path, bool keep_masks) {
   out.raw(header);
   if (keep_masks) out.raw(std::vector<BYTE>(file.begin() + 54, file.begin() + 66));
   out.raw(std::vector<BYTE>(file.begin() + off_bits, file.end()));
-  WriteFile(path, out.get());
+  WriteBytes(path, out.get());
 }
 
 struct PeerCase {
@@ -143,7 +143,7 @@ TEST_P(PeerTest, ReadsWhatImageMagickWrites) {
   const PeerCase& c = GetParam();
   const std::string path = Path("peer.bmp");
   Convert(std::string(kPicture) + " " + c.options + path);
-  const auto written = ReadFile(path);
+  const auto written = ReadBytes(path);
   ASSERT_GE(written.size(), 54u);
   DWORD header_size;
   std::memcpy(&header_size, &written[14], 4);
@@ -191,7 +191,7 @@ TEST_F(PeerRleTest, ImageMagickAgreesOnAnRle4File) {
                                  0x02, 0x02, 0x01, 0x03, 0xAB, 0x00, 0x03, 0xCD, 0xE0, 0x00, 0x01,
                                  0x00, 0x00};  // ImageMagick reads two bytes past the end code
   const std::string path = Path("rle4.bmp");
-  WriteFile(path, BmpHeaders(54 + 64, 13, 4, 4, BI_RLE4, DWORD(stream.size()), 16).raw(table.get()).raw(stream).get());
+  WriteBytes(path, BmpHeaders(54 + 64, 13, 4, 4, BI_RLE4, DWORD(stream.size()), 16).raw(table.get()).raw(stream).get());
   GlobalHandle dib(ReadDIB(path.c_str()));
   ASSERT_TRUE(dib);
   EXPECT_EQ(HeaderOf(dib.get()).biCompression, BI_RLE4);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
 
 #include "platform/global_memory.h"
 
@@ -50,23 +48,6 @@ Picture TakeDib(HDIB dib) {
   std::memcpy(&picture.header, block.get(), sizeof picture.header);
   picture.bits.assign(block.get() + sizeof picture.header, block.get() + block.size());
   return picture;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pcd_test_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::vector<BYTE>& bytes) const {
-  const std::filesystem::path file = path_ / name;
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return file.string();
 }
 
 }  // namespace pcd_test

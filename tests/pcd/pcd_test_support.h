@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pcd_test {
 
@@ -51,18 +52,6 @@ struct Picture {
 // Copies the block out and frees it.
 Picture TakeDib(HDIB dib);
 
-// A directory of its own for one test, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string write(const std::string& name, const std::vector<BYTE>& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = korva::test::ScratchDir;
 
 }  // namespace pcd_test

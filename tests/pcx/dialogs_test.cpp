@@ -39,12 +39,12 @@ class PcxDialogs : public ::testing::Test {
   int Convert(HDIB dib, BOOL expected_result = 1) {
     std::filesystem::remove(path_);
     EXPECT_EQ(ConvertDIBtoPCX(path_.c_str(), dib), expected_result);
-    const Bytes file = ReadFile(path_);
+    const Bytes file = ReadBytes(path_);
     return file.size() >= 128 ? file[2] : -1;
   }
 
   TempDir dir_;
-  std::filesystem::path path_ = dir_ / "out.pcx";
+  std::filesystem::path path_ = dir_.path() / "out.pcx";
   korva::MessageBoxRecorder boxes_;
   std::size_t blocks_before_ = korva::LiveGlobalBlocks();
 };
@@ -103,7 +103,7 @@ TEST_F(PcxDialogs, BitCountShownIsTheDibsOwn) {
   Dib sixteen(3, 3, 16);
   Convert(sixteen.handle());
   EXPECT_EQ(shown, "16");
-  EXPECT_EQ(ParseHeader(ReadFile(path_)).planes, 3);  // written as 24 bits
+  EXPECT_EQ(ParseHeader(ReadBytes(path_)).planes, 3);  // written as 24 bits
 }
 
 TEST_F(PcxDialogs, ProgressBoxCountsRowsThenRleLines) {
@@ -137,7 +137,7 @@ TEST_F(PcxDialogs, ProgressBoxGoesAfterAFailure) {
   }
   const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 8, 0};
   EXPECT_EQ(ConvertDIBtoPCXEx(path_.c_str(), dib.handle(), &options), 0);
-  EXPECT_EQ(ConvertDIBtoPCXEx((dir_ / "no" / "x.pcx").c_str(), dib.handle(), &options), 0);
+  EXPECT_EQ(ConvertDIBtoPCXEx((dir_.path() / "no" / "x.pcx").c_str(), dib.handle(), &options), 0);
   EXPECT_EQ(provider.shown().size(), 2u);
   EXPECT_EQ(provider.openModeless(), 0);
   EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"Keine Unterstützung für OS/2-Bitmap!",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pcx_test {
 
@@ -82,24 +83,13 @@ Bytes PpmBytes(const Rgb& picture);  // P6
 int DibIndex(HDIB dib, int x, int y);
 std::vector<RGBQUAD> DibColors(HDIB dib);
 
-Bytes ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+using korva::test::ReadBytes;
+using korva::test::WriteBytes;
+using TempDir = korva::test::ScratchDir;
 
 // Runs a shell command; its standard output, or an empty vector and a false
 // ok when it failed.
 Bytes RunCommand(const std::string& command, bool* ok = nullptr);
 bool HaveProgram(const std::string& name);
-
-// A fresh directory that goes with the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace pcx_test

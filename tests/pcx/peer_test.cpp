@@ -104,10 +104,10 @@ class PcxPeers : public ::testing::Test {
 };
 
 TEST_F(PcxPeers, TheirFilesDecodeAsTheySeeThem) {
-  WriteFile(dir_ / "full.ppm", PpmBytes(Picture(0)));
-  WriteFile(dir_ / "256.ppm", PpmBytes(Picture(200)));
-  WriteFile(dir_ / "16.ppm", PpmBytes(Picture(16)));
-  WriteFile(dir_ / "2.pbm", Pbm());
+  WriteBytes(dir_.path() / "full.ppm", PpmBytes(Picture(0)));
+  WriteBytes(dir_.path() / "256.ppm", PpmBytes(Picture(200)));
+  WriteBytes(dir_.path() / "16.ppm", PpmBytes(Picture(16)));
+  WriteBytes(dir_.path() / "2.pbm", Pbm());
 
   struct Case {
     const char* name;
@@ -125,12 +125,12 @@ TEST_F(PcxPeers, TheirFilesDecodeAsTheySeeThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto pcx = dir_ / "out.pcx";
+    const auto pcx = dir_.path() / "out.pcx";
     std::filesystem::remove(pcx);
     bool made = false;
     RunCommand("cd '" + dir_.path().string() + "' && (" + c.command + ") 2>/dev/null", &made);
     ASSERT_TRUE(made);
-    const Header h = ParseHeader(ReadFile(pcx));
+    const Header h = ParseHeader(ReadBytes(pcx));
     ASSERT_EQ(h.bits_per_pixel * h.planes, c.bit_count) << "the peer chose another format";
 
     GlobalHandle dib(ConvertPCXtoDIB(pcx.c_str()));
@@ -164,7 +164,7 @@ TEST_F(PcxPeers, TheySeeOurFilesAsWeWroteThem) {
     }
     for (const bool rle : {false, true}) {
       SCOPED_TRACE(testing::Message() << bit_count << " bits" << (rle ? ", RLE" : ""));
-      const auto pcx = dir_ / "ours.pcx";
+      const auto pcx = dir_.path() / "ours.pcx";
       const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 0, rle ? 1u : 0u};
       ASSERT_EQ(ConvertDIBtoPCXEx(pcx.c_str(), dib.handle(), &options), 1);
       if (rle) {

@@ -21,8 +21,8 @@ class PcxReader : public ::testing::Test {
 
   GlobalHandle Load(const PcxFile& file) { return Load(file.bytes()); }
   GlobalHandle Load(const Bytes& bytes) {
-    WriteFile(dir_ / "picture.pcx", bytes);
-    return GlobalHandle(ConvertPCXtoDIB((dir_ / "picture.pcx").c_str()));
+    WriteBytes(dir_.path() / "picture.pcx", bytes);
+    return GlobalHandle(ConvertPCXtoDIB((dir_.path() / "picture.pcx").c_str()));
   }
 
   TempDir dir_;
@@ -301,7 +301,7 @@ TEST_F(PcxReader, RefusalsShowTheirMessages) {
 }
 
 TEST_F(PcxReader, UnreadableAndShortFiles) {
-  EXPECT_EQ(ConvertPCXtoDIB((dir_ / "missing.pcx").c_str()), nullptr);
+  EXPECT_EQ(ConvertPCXtoDIB((dir_.path() / "missing.pcx").c_str()), nullptr);
   EXPECT_EQ(ConvertPCXtoDIB(nullptr), nullptr);
   EXPECT_EQ(ConvertPCXtoDIB(dir_.path().c_str()), nullptr);  // a directory opens but cannot be read
   PcxFile eight;
@@ -354,10 +354,10 @@ TEST_F(PcxReader, IsPcxFileLooksAtTheFirstByteOfAWholeHeader) {
       {Bytes(128, 10), 1}, {Bytes(128, 205), 1}, {Bytes(128, 0), 0}, {Bytes(127, 10), 0}, {Bytes{}, 0},
   };
   for (const Case& c : cases) {
-    WriteFile(dir_ / "x.pcx", c.bytes);
-    EXPECT_EQ(ConvertIsPCXFile((dir_ / "x.pcx").c_str()), c.expected) << c.bytes.size();
+    WriteBytes(dir_.path() / "x.pcx", c.bytes);
+    EXPECT_EQ(ConvertIsPCXFile((dir_.path() / "x.pcx").c_str()), c.expected) << c.bytes.size();
   }
-  EXPECT_EQ(ConvertIsPCXFile((dir_ / "missing.pcx").c_str()), 0);
+  EXPECT_EQ(ConvertIsPCXFile((dir_.path() / "missing.pcx").c_str()), 0);
   EXPECT_EQ(ConvertIsPCXFile(nullptr), 0);
   EXPECT_TRUE(boxes_.texts().empty());
   EXPECT_EQ(WEP(0), 1);

@@ -34,11 +34,11 @@ class PcxWriter : public ::testing::Test {
     const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 0, rle ? 1u : 0u};
     std::filesystem::remove(path_);
     if (!ConvertDIBtoPCXEx(path_.c_str(), dib, &options)) return {};
-    return ReadFile(path_);
+    return ReadBytes(path_);
   }
 
   TempDir dir_;
-  std::filesystem::path path_ = dir_ / "out.pcx";
+  std::filesystem::path path_ = dir_.path() / "out.pcx";
   korva::MessageBoxRecorder boxes_;
   std::size_t blocks_before_ = korva::LiveGlobalBlocks();
 };
@@ -249,7 +249,7 @@ TEST_F(PcxWriter, RefusalsShowTheirMessages) {
 
   Dib dib(4, 4, 8, Grey(256));
   const PCXStruct options{PCX_LIBRARY_VERSION, PCX_FILE_VERSION, 0, 8, 1};
-  EXPECT_EQ(ConvertDIBtoPCXEx((dir_ / "no" / "x.pcx").c_str(), dib.handle(), &options), 0);
+  EXPECT_EQ(ConvertDIBtoPCXEx((dir_.path() / "no" / "x.pcx").c_str(), dib.handle(), &options), 0);
   EXPECT_EQ(ConvertDIBtoPCXEx("/dev/full", dib.handle(), &options), 0);
   EXPECT_EQ(boxes_.texts(),
             (std::vector<std::string>{"Keine DIB vorhanden!", "Keine DIB vorhanden!",

@@ -32,6 +32,8 @@ class ScratchDir {
 
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   const std::filesystem::path& path() const { return path_; }
+  // Writes the bytes into the directory and returns the file's path.
+  std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
  private:
   std::filesystem::path path_;
@@ -45,6 +47,12 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ScratchDir::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+  const std::string file = *this / name;
+  WriteBytes(file, bytes);
+  return file;
 }
 
 // Runs a shell command and returns its standard output; fails the test on

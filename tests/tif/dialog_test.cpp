@@ -46,7 +46,7 @@ class Dialogs : public testing::Test {
   korva::GlobalHandle grey_{tif_test::MakeDib(2000, std::vector<Bytes>(40, Bytes(2000, 7)), 8, {kBlack, kWhite})};
   std::size_t blocks_before_ = korva::LiveGlobalBlocks();
   tif_test::TempDir dir_;
-  std::string path_ = dir_.file("out.tif");
+  std::string path_ = dir_ / "out.tif";
   korva::MessageBoxRecorder messages_;
 };
 
@@ -155,7 +155,7 @@ TEST_F(Dialogs, ConversionRunsWithTheChosenOptionsUnderAProgressBox) {
 
 TEST_F(Dialogs, ProgressBoxIsClosedWhenWritingFails) {
   korva::ScriptedDialogProvider provider([](korva::Dialog& d) { d.click(IDOK); });
-  EXPECT_EQ(ConvertDIBtoTIF(dir_.file("missing/out.tif").c_str(), grey_.get()), FALSE);
+  EXPECT_EQ(ConvertDIBtoTIF((dir_ / "missing/out.tif").c_str(), grey_.get()), FALSE);
   EXPECT_THAT(messages_.texts(), ElementsAre("TIFF-Datei konnte nicht erzeugt werden!"));
   EXPECT_EQ(provider.shown().size(), 2u);
   EXPECT_EQ(provider.openModeless(), 0);

@@ -159,7 +159,7 @@ void ExpectSamePicture(const tif_test::DibView& ours, const LibtiffPicture& thei
 TEST_F(Peer, FilesMadeByTiffcpDecodeAsInLibtiff) {
   const std::uint32_t width = 301, height = 83;
   for (const Kind& kind : kKinds) {
-    const std::string source = dir_.file(std::string(kind.name) + ".tif");
+    const std::string source = dir_ / (std::string(kind.name) + ".tif");
     WriteSource(source, kind, width, height);
     std::vector<std::string> compressions = {"none", "lzw", "packbits"};
     if (kind.bits == 8) compressions.push_back("lzw:2");
@@ -167,7 +167,7 @@ TEST_F(Peer, FilesMadeByTiffcpDecodeAsInLibtiff) {
       for (const char* order : {"-L", "-B"}) {
         for (const char* rows : {"1", "7", "1000"}) {
           SCOPED_TRACE(testing::Message() << kind.name << " -c " << compression << " " << order << " -r " << rows);
-          const std::string copy = dir_.file("copy.tif");
+          const std::string copy = dir_ / "copy.tif";
           tif_test::CommandOutput("tiffcp -c " + compression + " " + order + " -r " + rows + " " + source + " " + copy + " 2>&1");
           HDIB dib = ConvertTIFtoDIB(copy.c_str());
           ASSERT_NE(dib, nullptr);
@@ -219,7 +219,7 @@ TEST_F(Peer, EveryFileTheWriterMakesPassesLibtiff) {
       {"32 bits", 32, {}},
   };
   const int width = 173, height = 61;
-  const std::string path = dir_.file("written.tif");
+  const std::string path = dir_ / "written.tif";
   for (const Format& f : formats) {
     std::vector<Bytes> rows;
     for (int y = 0; y < height; ++y) rows.push_back(SourceRow(static_cast<std::uint32_t>(y), (f.bits * width + 7) / 8));
@@ -241,7 +241,7 @@ TEST_F(Peer, EveryFileTheWriterMakesPassesLibtiff) {
 // One-row pictures of noise whose LZW streams end at every code width
 // boundary; libtiff and our reader must both take them.
 TEST_F(Peer, LzwStreamsOfEveryLengthAroundTheWidthChanges) {
-  const std::string path = dir_.file("row.tif");
+  const std::string path = dir_ / "row.tif";
   std::vector<RGBQUAD> grey(256);
   for (int i = 0; i < 256; ++i) grey[static_cast<std::size_t>(i)] = {BYTE(i), BYTE(i), BYTE(i), 0};
   for (std::size_t width : {240, 250, 252, 253, 254, 255, 256, 257, 258, 260, 770, 771, 772, 1800, 1801, 1802}) {

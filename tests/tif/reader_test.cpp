@@ -31,7 +31,7 @@ class Reader : public testing::Test {
   void TearDown() override { EXPECT_EQ(korva::LiveGlobalBlocks(), blocks_before_); }
 
   std::string save(const Bytes& bytes) {
-    const std::string path = dir_.file("picture.tif");
+    const std::string path = dir_ / "picture.tif";
     tif_test::WriteBytes(path, bytes);
     return path;
   }
@@ -78,7 +78,7 @@ TEST_F(Reader, IsTIFFileLooksAtTheFirstEightBytesOnly) {
       {Row({'I', 'I', 42, 0, 0, 0, 0}), FALSE},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertIsTIFFile(save(c.bytes).c_str()), c.expected);
-  EXPECT_EQ(ConvertIsTIFFile(dir_.file("missing.tif").c_str()), FALSE);
+  EXPECT_EQ(ConvertIsTIFFile((dir_ / "missing.tif").c_str()), FALSE);
   EXPECT_EQ(ConvertIsTIFFile(nullptr), FALSE);
   EXPECT_THAT(messages_.texts(), testing::IsEmpty());
 }
@@ -100,10 +100,10 @@ TEST_F(Reader, BrokenHeadersAreRefusedWithTheirMessage) {
   for (const Case& c : cases) EXPECT_THAT(refusal(c.bytes), ElementsAre(c.message));
 
   messages_.clear();
-  EXPECT_EQ(ConvertTIFtoDIB(dir_.file("missing.tif").c_str()), nullptr);
+  EXPECT_EQ(ConvertTIFtoDIB((dir_ / "missing.tif").c_str()), nullptr);
   EXPECT_THAT(messages_.texts(), ElementsAre("TIFF-Datei nicht lesbar!"));
   messages_.clear();
-  EXPECT_EQ(ConvertTIFtoDIB(dir_.file("").c_str()), nullptr);  // a directory
+  EXPECT_EQ(ConvertTIFtoDIB((dir_ / "").c_str()), nullptr);  // a directory
   EXPECT_THAT(messages_.texts(), ElementsAre("TIFF-Datei nicht lesbar!"));
 }
 

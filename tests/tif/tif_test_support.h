@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tif_test {
 
@@ -18,24 +19,13 @@ inline constexpr std::uint16_t kShort = 3;
 inline constexpr std::uint16_t kLong = 4;
 inline constexpr std::uint16_t kRational = 5;
 
-// A directory of its own for one test, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+using TempDir = korva::test::ScratchDir;
+using korva::test::ReadBytes;
+using korva::test::WriteBytes;
 
- private:
-  std::filesystem::path path_;
-};
-
-Bytes ReadBytes(const std::string& path);
-// Runs a shell command and returns what it wrote to standard output; a
-// command that fails is a test failure.
+// What a shell command wrote to standard output, as text; a command that
+// fails is a test failure.
 std::string CommandOutput(const std::string& command);
-void WriteBytes(const std::string& path, const Bytes& bytes);
 
 // Builds a TIFF file: data blocks first, then one directory with the entries
 // in the order given.

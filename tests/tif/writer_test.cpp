@@ -101,7 +101,7 @@ class Writer : public testing::Test {
 
   std::size_t blocks_before_ = korva::LiveGlobalBlocks();
   tif_test::TempDir dir_;
-  std::string path_ = dir_.file("out.tif");
+  std::string path_ = dir_ / "out.tif";
   korva::MessageBoxRecorder messages_;
   DWORD bit_count_ = 0;
 };
@@ -345,7 +345,7 @@ TEST_F(Writer, WaitCursorWhileTheStripsAreWritten) {
   refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(7), path_);
   EXPECT_THAT(shapes, ElementsAre(CursorShape::Wait, CursorShape::Arrow));
   shapes.clear();
-  refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), dir_.file("no/such/dir.tif"));
+  refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), dir_ / "no/such/dir.tif");
   EXPECT_THAT(shapes, testing::IsEmpty());
   korva::SetCursorHook(previous);
 }
@@ -368,7 +368,7 @@ TEST_F(Writer, PicturesItCannotWriteAreRefused) {
   messages_.clear();
   EXPECT_EQ(ConvertDIBtoTIFEx(path_.c_str(), dib.get(), nullptr), FALSE);
   EXPECT_THAT(messages_.texts(), ElementsAre("Kein Zeiger auf lpTIFStruct vorhanden!"));
-  EXPECT_THAT(refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), dir_.file("no/such/dir.tif")),
+  EXPECT_THAT(refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), dir_ / "no/such/dir.tif"),
               ElementsAre("TIFF-Datei konnte nicht erzeugt werden!"));
   EXPECT_THAT(refusal(MakeDib(1, {{0}}, 8, {kBlack}), Options(1), "/dev/full"),
               ElementsAre("Fehler beim Schreiben der TIFF-Datei!"));
