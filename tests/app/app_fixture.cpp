@@ -1,10 +1,7 @@
 #include "app_fixture.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -18,8 +15,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "app/child_frame.h"
 #include "app/command_actions.h"
@@ -50,43 +45,22 @@ void Pump(int ms) {
   }
 }
 
-ConverterProcess::ConverterProcess(const std::vector<std::string>& args, const std::string& log) : log_(log) {
-  int out[2];
-  if (::pipe(out) != 0) return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    // The converter goes with the test, even when a watchdog ends it.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    ::dup2(out[1], 1);
-    const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(err, 2);
-    ::close(out[0]);
-    std::vector<std::string> all = {KORVA_BINARY_DIR "/bin/korva-converter"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  char c;
-  while (::read(out[0], &c, 1) == 1 && c != '\n') port_ += c;
-  ::close(out[0]);
+ConverterProcess::ConverterProcess(const std::vector<std::string>& args, const std::string& log)
+    : process_(WithProgram(args), "", log, true), port_(process_.FirstLine()), log_(log) {}
+
+std::vector<std::string> ConverterProcess::WithProgram(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {KORVA_BINARY_DIR "/bin/korva-converter"};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
 }
 
 ConverterProcess::~ConverterProcess() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  ::waitpid(pid_, nullptr, 0);
+  // A clean stop, so that the log is complete; killed if it does not come.
+  process_.Signal(SIGTERM);
+  process_.Wait(10);
 }
 
-std::string ConverterProcess::Log() const {
-  std::ifstream in(log_);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ConverterProcess::Log() const { return ReadText(log_); }
 
 void AppFixture::SetUp() {
   ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);

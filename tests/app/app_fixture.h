@@ -16,6 +16,7 @@
 #include "app/korva32_app.h"
 #include "platform/message_box.h"
 #include "platform/pseudo_terminal.h"
+#include "child_process.h"
 #include "scratch_dir.h"
 
 class CMainFrame;
@@ -39,7 +40,9 @@ class ConverterProcess {
   std::string Log() const;
 
  private:
-  int pid_ = -1;
+  static std::vector<std::string> WithProgram(const std::vector<std::string>& args);
+
+  ChildProcess process_;
   std::string port_;
   std::string log_;
 };

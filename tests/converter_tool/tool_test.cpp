@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "converter/converter_control.h"
@@ -16,6 +16,8 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "reference_link.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/converter/picture_files.h"
 #include "tools/converter/receive_stream.h"
 
@@ -27,10 +29,7 @@ namespace fs = std::filesystem;
 class ToolTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korva_tool_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    SetProfilePath((dir_ / "KORVA32.ini").string());
+    SetProfilePath(dir_ / "KORVA32.ini");
     WriteProfileInt("Start", "COM", '2');
   }
   void TearDown() override {
@@ -38,35 +37,20 @@ class ToolTest : public testing::Test {
     Stop();
     ::unsetenv("KORVA_COM2");
     SetProfilePath("");
-    fs::remove_all(dir_);
   }
   // Starts the tool and returns the first line it prints.
-  std::string Start(std::vector<std::string> args) {
-    int out[2];
-    EXPECT_EQ(::pipe(out), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(KORVA_BINARY_DIR "/bin/korva-converter")};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    return line;
+  std::string Start(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {KORVA_BINARY_DIR "/bin/korva-converter"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    converter_.emplace(argv, "", dir_ / "converter.log", true);
+    return converter_->FirstLine();
   }
+  // Stops it as SIGTERM does and returns its exit status (-1 when none).
   int Stop() {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (!converter_) return -1;
+    converter_->Signal(SIGTERM);
+    const int status = converter_->Wait(10);
+    converter_.reset();
     return status;
   }
   Bytes ReadBytes(std::size_t n) {
@@ -81,18 +65,18 @@ class ToolTest : public testing::Test {
     return got;
   }
 
-  fs::path dir_;
-  pid_t pid_ = -1;
+  ScratchDir dir_;
+  std::optional<ChildProcess> converter_;
   MessageBoxRecorder boxes_;
 };
 
 TEST_F(ToolTest, SendsPicturesOnReceiveAndRebuildsATransmittedOne) {
   sim::Frame picture = sim::TestCard();
   for (int x = 0; x < 100; ++x) picture.at(x, 10, 2) = static_cast<std::uint8_t>(x);
-  ASSERT_TRUE(sim::WritePicture((dir_ / "in.bmp").string(), picture));
-  const std::string link = (dir_ / "port").string();
-  const std::string path = Start({"--fast", "--type", "sc3", "--eprom", "a", "--out", (dir_ / "out").string(),
-                                  "--link", link, "--interval", "0.2", (dir_ / "in.bmp").string()});
+  ASSERT_TRUE(sim::WritePicture(dir_ / "in.bmp", picture));
+  const std::string link = dir_ / "port";
+  const std::string path = Start({"--fast", "--type", "sc3", "--eprom", "a", "--out", dir_ / "out",
+                                  "--link", link, "--interval", "0.2", dir_ / "in.bmp"});
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(fs::read_symlink(link).string(), path);
   ::setenv("KORVA_COM2", link.c_str(), 1);
@@ -127,7 +111,7 @@ TEST_F(ToolTest, SendsPicturesOnReceiveAndRebuildsATransmittedOne) {
   EXPECT_EQ(lines, sim::PictureLines(picture, m, {}));
 
   std::vector<fs::path> written;
-  for (const auto& e : fs::directory_iterator(dir_ / "out")) written.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(dir_.path() / "out")) written.push_back(e.path());
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(fs::file_size(written[0]), 261174u);
   sim::Frame rebuilt;
@@ -171,7 +155,7 @@ TEST_F(ToolTest, PicturesOfAnyFormatAndSizeAreFittedAsTheProgramFitsThem) {
   const Case cases[] = {{"red.bmp", "red", 0, 0, 255}, {"blue.tif", "blue", 255, 0, 0}, {"green.pcx", "lime", 0, 255, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string file = (dir_ / c.file).string();
+    const std::string file = dir_ / c.file;
     const std::string format = std::string(c.file).ends_with(".bmp") ? "BMP3:" : "";
     ASSERT_EQ(std::system(("convert -size 680x512 xc:" + std::string(c.colour) + " -type TrueColor -depth 8 " + format +
                            file + " 2>/dev/null").c_str()), 0);
@@ -186,7 +170,7 @@ TEST_F(ToolTest, PicturesOfAnyFormatAndSizeAreFittedAsTheProgramFitsThem) {
   }
   sim::Frame frame;
   std::string error;
-  EXPECT_FALSE(sim::ReadPicture((dir_ / "missing.jpg").string(), frame, error));
+  EXPECT_FALSE(sim::ReadPicture(dir_ / "missing.jpg", frame, error));
   EXPECT_FALSE(error.empty());
 }
 

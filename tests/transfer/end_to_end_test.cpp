@@ -10,7 +10,7 @@
 #include <regex>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "converter/modes.h"
 #include "test_pictures.h"
 #include "tests/support/scratch_dir.h"

@@ -1,7 +1,8 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   if (first_line && ::pipe(fds) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
+    // The child goes with the test, even when a watchdog ends it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int o = first_line ? fds[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(o, 1);
