@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "app/korva32_app.h"
-#include "app/qt_dialog_provider.h"
-#include "app/qt_message_box.h"
-#include "app/termination_signals.h"
+#include "app/shell/korva32_app.h"
+#include "app/qt/qt_dialog_provider.h"
+#include "app/qt/qt_message_box.h"
+#include "app/shell/termination_signals.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

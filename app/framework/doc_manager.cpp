@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/child_frame.h"
+#include "app/shell/child_frame.h"
 #include "app/framework/document.h"
 #include "app/framework/modal.h"
 #include "app/framework/view.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/child_frame.h"
+#include "app/shell/child_frame.h"
 #include "app/framework/document.h"
 #include "app/framework/view.h"
 #include "picture/file_names.h"

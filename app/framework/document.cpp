@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/child_frame.h"
-#include "app/command_ids.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_ids.h"
 #include "app/framework/doc_manager.h"
 #include "app/framework/doc_template.h"
 #include "app/framework/view.h"

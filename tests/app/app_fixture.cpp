@@ -16,10 +16,10 @@
 
 #include <cstdlib>
 
-#include "app/child_frame.h"
-#include "app/command_actions.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_actions.h"
 #include "app/framework/modal.h"
-#include "app/main_frame.h"
+#include "app/shell/main_frame.h"
 #include "converter/process_values.h"
 #include "platform/profile.h"
 

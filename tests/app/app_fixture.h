@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/korva32_app.h"
+#include "app/shell/korva32_app.h"
 #include "platform/message_box.h"
 #include "platform/pseudo_terminal.h"
 #include "child_process.h"

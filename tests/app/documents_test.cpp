@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/child_frame.h"
-#include "app/command_ids.h"
-#include "app/korva32_doc.h"
-#include "app/korva32_view.h"
-#include "app/main_frame.h"
-#include "app/receive_window_view.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_ids.h"
+#include "app/views/korva32_doc.h"
+#include "app/views/korva32_view.h"
+#include "app/shell/main_frame.h"
+#include "app/views/receive_window_view.h"
 #include "app_fixture.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"

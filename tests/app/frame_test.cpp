@@ -12,12 +12,12 @@
 
 #include <ctime>
 
-#include "app/child_frame.h"
-#include "app/command_actions.h"
-#include "app/command_ids.h"
-#include "app/frame_sizing.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/frame_sizing.h"
 #include "app/framework/view.h"
-#include "app/main_frame.h"
+#include "app/shell/main_frame.h"
 #include "app_fixture.h"
 #include "platform/profile.h"
 

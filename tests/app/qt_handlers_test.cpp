@@ -8,8 +8,8 @@
 #include <future>
 
 #include "app/framework/modal.h"
-#include "app/qt_dialog_provider.h"
-#include "app/qt_message_box.h"
+#include "app/qt/qt_dialog_provider.h"
+#include "app/qt/qt_message_box.h"
 #include "app_fixture.h"
 #include "platform/dialog.h"
 

@@ -2,13 +2,13 @@
 // program's end of the line read back byte for byte.
 #include <QLineEdit>
 
-#include "app/call_sign_dialog.h"
-#include "app/child_frame.h"
-#include "app/command_actions.h"
-#include "app/command_ids.h"
-#include "app/main_frame.h"
-#include "app/port_dialog.h"
-#include "app/slant_dialog.h"
+#include "app/dialogs/call_sign_dialog.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
+#include "app/dialogs/port_dialog.h"
+#include "app/dialogs/slant_dialog.h"
 #include "app_fixture.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"

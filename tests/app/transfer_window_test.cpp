@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/child_frame.h"
-#include "app/command_ids.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_ids.h"
 #include "app/framework/view.h"
-#include "app/korva32_doc.h"
-#include "app/main_frame.h"
+#include "app/views/korva32_doc.h"
+#include "app/shell/main_frame.h"
 #include "app_fixture.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"

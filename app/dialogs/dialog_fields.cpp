@@ -1,4 +1,4 @@
-#include "app/dialog_fields.h"
+#include "app/dialogs/dialog_fields.h"
 
 #include <QLineEdit>
 

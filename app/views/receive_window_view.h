@@ -3,7 +3,7 @@
 // button turns the picture, QRM repairs it, TX sends it after asking.
 #pragma once
 
-#include "app/picture_window.h"
+#include "app/views/picture_window.h"
 #include "transfer/receive_view.h"
 
 namespace korva::ui {

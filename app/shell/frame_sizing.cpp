@@ -1,4 +1,4 @@
-#include "app/frame_sizing.h"
+#include "app/shell/frame_sizing.h"
 
 namespace korva::ui {
 

@@ -1,4 +1,4 @@
-#include "app/picture_printing.h"
+#include "app/views/picture_printing.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>

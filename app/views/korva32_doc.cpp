@@ -1,4 +1,4 @@
-#include "app/korva32_doc.h"
+#include "app/views/korva32_doc.h"
 
 #include <fstream>
 

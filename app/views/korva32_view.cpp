@@ -1,11 +1,11 @@
-#include "app/korva32_view.h"
+#include "app/views/korva32_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/command_ids.h"
-#include "app/korva32_app.h"
-#include "app/korva32_doc.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/korva32_app.h"
+#include "app/views/korva32_doc.h"
 #include "converter/process_values.h"
 #include "picture/picture.h"
 #include "transfer/reception.h"

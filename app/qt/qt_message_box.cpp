@@ -1,4 +1,4 @@
-#include "app/qt_message_box.h"
+#include "app/qt/qt_message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

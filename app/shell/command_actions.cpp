@@ -1,13 +1,13 @@
-#include "app/command_actions.h"
+#include "app/shell/command_actions.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QWidget>
 
-#include "app/command_strings.h"
-#include "app/menus.h"
-#include "app/toolbar_icons.h"
+#include "app/shell/command_strings.h"
+#include "app/shell/menus.h"
+#include "app/shell/toolbar_icons.h"
 
 namespace korva::ui {
 

@@ -1,4 +1,4 @@
-#include "app/slant_dialog.h"
+#include "app/dialogs/slant_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialog_fields.h"
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
 #include "platform/message_box.h"
 

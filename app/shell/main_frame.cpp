@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "app/shell/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,17 +17,17 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/call_sign_dialog.h"
-#include "app/child_frame.h"
-#include "app/command_actions.h"
-#include "app/command_ids.h"
-#include "app/command_strings.h"
+#include "app/dialogs/call_sign_dialog.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/command_strings.h"
 #include "app/framework/doc_manager.h"
 #include "app/framework/document.h"
 #include "app/framework/view.h"
-#include "app/korva32_app.h"
-#include "app/qt_message_box.h"
-#include "app/toolbar_icons.h"
+#include "app/shell/korva32_app.h"
+#include "app/qt/qt_message_box.h"
+#include "app/shell/toolbar_icons.h"
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
 #include "picture/load_mode.h"

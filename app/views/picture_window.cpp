@@ -1,15 +1,15 @@
-#include "app/picture_window.h"
+#include "app/views/picture_window.h"
 
 #include <QImage>
 #include <QMdiArea>
 #include <QMetaObject>
 #include <QPainter>
 
-#include "app/child_frame.h"
-#include "app/command_ids.h"
-#include "app/korva32_doc.h"
-#include "app/main_frame.h"
-#include "app/picture_printing.h"
+#include "app/shell/child_frame.h"
+#include "app/shell/command_ids.h"
+#include "app/views/korva32_doc.h"
+#include "app/shell/main_frame.h"
+#include "app/views/picture_printing.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"
 #include "picture/picture.h"

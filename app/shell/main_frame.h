@@ -11,7 +11,7 @@
 
 #include "app/framework/command_target.h"
 #include "app/framework/doc_template.h"
-#include "app/menus.h"
+#include "app/shell/menus.h"
 
 class CKORVA32App;
 class CChildFrame;

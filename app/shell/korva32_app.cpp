@@ -1,17 +1,17 @@
-#include "app/korva32_app.h"
+#include "app/shell/korva32_app.h"
 
 #include <QMessageBox>
 #include <QScreen>
 
-#include "app/command_ids.h"
-#include "app/korva32_doc.h"
-#include "app/korva32_view.h"
-#include "app/main_frame.h"
-#include "app/picture_printing.h"
-#include "app/port_dialog.h"
-#include "app/qt_message_box.h"
-#include "app/receive_window_view.h"
-#include "app/slant_dialog.h"
+#include "app/shell/command_ids.h"
+#include "app/views/korva32_doc.h"
+#include "app/views/korva32_view.h"
+#include "app/shell/main_frame.h"
+#include "app/views/picture_printing.h"
+#include "app/dialogs/port_dialog.h"
+#include "app/qt/qt_message_box.h"
+#include "app/views/receive_window_view.h"
+#include "app/dialogs/slant_dialog.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
 #include "picture/document_templates.h"

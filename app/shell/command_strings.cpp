@@ -1,8 +1,8 @@
-#include "app/command_strings.h"
+#include "app/shell/command_strings.h"
 
 #include <map>
 
-#include "app/command_ids.h"
+#include "app/shell/command_ids.h"
 
 namespace korva::ui {
 

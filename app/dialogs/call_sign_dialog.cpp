@@ -1,4 +1,4 @@
-#include "app/call_sign_dialog.h"
+#include "app/dialogs/call_sign_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialog_fields.h"
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
 #include "converter/process_values.h"
 #include "platform/message_box.h"

@@ -1,11 +1,11 @@
-#include "app/toolbar_icons.h"
+#include "app/shell/toolbar_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <map>
 
-#include "app/command_ids.h"
+#include "app/shell/command_ids.h"
 
 namespace korva::ui {
 

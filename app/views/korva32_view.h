@@ -4,7 +4,7 @@
 // text have their commands elsewhere.
 #pragma once
 
-#include "app/picture_window.h"
+#include "app/views/picture_window.h"
 #include "transfer/transfer_view.h"
 
 class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView {

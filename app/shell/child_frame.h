@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/frame_sizing.h"
+#include "app/shell/frame_sizing.h"
 #include "app/framework/command_target.h"
 
 namespace korva::ui {

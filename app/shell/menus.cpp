@@ -1,6 +1,6 @@
-#include "app/menus.h"
+#include "app/shell/menus.h"
 
-#include "app/command_ids.h"
+#include "app/shell/command_ids.h"
 
 namespace korva::ui {
 

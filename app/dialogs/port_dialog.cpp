@@ -1,4 +1,4 @@
-#include "app/port_dialog.h"
+#include "app/dialogs/port_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/dialog_fields.h"
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
 #include "platform/message_box.h"
 

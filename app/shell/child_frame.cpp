@@ -1,4 +1,4 @@
-#include "app/child_frame.h"
+#include "app/shell/child_frame.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

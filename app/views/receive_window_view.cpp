@@ -1,11 +1,11 @@
-#include "app/receive_window_view.h"
+#include "app/views/receive_window_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/command_ids.h"
-#include "app/korva32_app.h"
-#include "app/korva32_doc.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/korva32_app.h"
+#include "app/views/korva32_doc.h"
 #include "picture/frame.h"
 #include "picture/picture.h"
 #include "transfer/reception.h"
