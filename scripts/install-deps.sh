@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev
   libsimpleini-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libjpeg62-turbo-dev
+  # the SSTV modem of the software converter: DSP and audio files
+  libliquid-dev libsndfile1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # peers that make and check files in the tests

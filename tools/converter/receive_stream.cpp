@@ -2,45 +2,20 @@
 
 #include <algorithm>
 
+#include "sstv/modulator.h"
+#include "sstv/receive_layout.h"
+
 namespace korva::sim {
-
-namespace {
-
-constexpr int kMaxLineCount = 1023;  // the receiver drops samples from here on
-
-std::uint8_t Sample(int value) {
-  if (value >= kPictureStart) return kPictureStart - 1;
-  if (value == kLineMark) return kLineMark + 1;
-  return static_cast<std::uint8_t>(value);
-}
-
-std::uint8_t Component(const Frame& f, int x, int line, int c) { return f.at(std::min(x, kFrameWidth - 1), line, c); }
-
-int Grey(const Frame& f, int x, int line) {
-  return Component(f, x, line, 1) / 2 + Component(f, x, line, 2) / 4 + Component(f, x, line, 0) / 4;
-}
-
-}  // namespace
 
 Bytes LineSamples(const Frame& frame, int line, const ModeParameters& mode) {
   Bytes out;
-  const bool twice = mode.ModeFlags & kSampleTwoPixels;
-  if (mode.ModeFlags & kBlackWhite) {
-    for (int x = 0; x < kFrameWidth; x += twice ? 2 : 1) out.push_back(Sample(Grey(frame, x, line)));
-    return out;
-  }
-  // Pixels each sample covers on the receiving side, per segment.
-  const bool outer_half = mode.ModeFlags & kOuterSegmentsHalf;
-  const int outer = 1 + (outer_half ? 1 : 0) + (twice ? 1 : 0);
-  const int middle = 1 + (twice ? 1 : 0);
-  const int components[3] = {mode.FirstComponent, mode.SecondComponent, mode.ThirdComponent};
-  const int step[3] = {outer, middle, outer};
-  const int first = (mode.SegmentEnd1 + outer - 1) / outer;
-  const int counts[3] = {first, (mode.SegmentEnd2 - mode.SegmentEnd1 + middle - 1) / middle, first};
-  int covered = 0;
-  for (int seg = 0; seg < 3; ++seg) {
-    for (int i = 0; i < counts[seg] && covered < kMaxLineCount; ++i, covered += step[seg]) {
-      out.push_back(Sample(Component(frame, i * step[seg], line, components[seg])));
+  const sstv::ReceiveLayout layout = sstv::ReceiveLayoutOf(mode);
+  for (int s = 0; s < layout.segment_count; ++s) {
+    const sstv::StreamSegment& seg = layout.segments[static_cast<std::size_t>(s)];
+    for (int k = 0; k < seg.samples; ++k) {
+      // A sample past the last pixel repeats it.
+      const int x = std::min(k * seg.pixels_per_sample, kFrameWidth - 1);
+      out.push_back(sstv::StreamSample(sstv::FramePixel(frame.bytes, x, line, seg.content)));
     }
   }
   return out;

@@ -1,0 +1,45 @@
+// The demodulator's pictures as the converter's receive stream: the picture
+// start FF, then every line's samples closed by the line mark 01. Each line
+// mark carries the time in the audio where its line ended, so that the
+// stream can be paced as the audio was.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "sstv/demodulator.h"
+
+namespace korva::sstv {
+
+struct TimedBytes {
+  std::vector<std::uint8_t> bytes;
+  double at = 0;  // seconds into the audio when they are due
+};
+
+class ReceiveStreamBuilder final : public Demodulator::Listener {
+ public:
+  using Sink = std::function<void(TimedBytes)>;
+  explicit ReceiveStreamBuilder(Sink sink) : sink_(std::move(sink)) {}
+
+  void PictureStart(int mode, int vis, double at) override;
+  void Line(int line, std::span<const std::uint8_t> samples, double at) override;
+  void PictureEnd(int lines) override;
+
+  int pictures() const { return pictures_; }
+  int mode() const { return mode_; }
+  int vis() const { return vis_; }
+
+ private:
+  Sink sink_;
+  int pictures_ = 0;
+  int mode_ = -1;
+  int vis_ = -1;
+};
+
+// Demodulates a whole recording into one receive stream.
+std::vector<std::uint8_t> DemodulateToStream(const std::vector<float>& samples, int rate,
+                                             std::optional<int> forced_mode = std::nullopt);
+
+}  // namespace korva::sstv

@@ -1,0 +1,90 @@
+#include "tests/sstv/sstv_test_support.h"
+
+#include <cmath>
+#include <random>
+
+#include "converter/modes.h"
+#include "converter/process_values.h"
+#include "sstv/modulator.h"
+#include "tools/converter/receive_stream.h"
+#include "transfer/receive_assembler.h"
+
+namespace korva::test {
+
+sim::Frame SmoothPicture() {
+  sim::Frame f;
+  for (int line = 0; line < sim::kFrameHeight; ++line) {
+    for (int x = 0; x < sim::kFrameWidth; ++x) {
+      const double u = x / 340.0, v = line / 256.0;
+      const double blob = std::exp(-((u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4)) * 12);
+      f.at(x, line, 2) = static_cast<std::uint8_t>(30 + 200 * u * (1 - blob) + 20 * blob);
+      f.at(x, line, 1) = static_cast<std::uint8_t>(128 + 100 * std::sin(6 * v + 2 * u));
+      f.at(x, line, 0) = static_cast<std::uint8_t>(40 + 180 * v * (0.5 + 0.5 * std::cos(5 * u)) + 30 * blob);
+    }
+  }
+  return f;
+}
+
+Bytes SyntheticStream(const sim::Frame& frame, int mode) {
+  Bytes stream{kPictureStart};
+  const Bytes lines = sim::PictureLines(frame, kModes[static_cast<std::size_t>(mode)].params, {});
+  stream.insert(stream.end(), lines.begin(), lines.end());
+  return stream;
+}
+
+namespace {
+
+class FrameSink final : public ReceiveAssembler::Sink {
+ public:
+  FrameSink(sim::Frame& frame, std::vector<int>* lines) : frame_(frame), lines_(lines) {}
+  void StoreLine(int line, const BYTE* buffer) override {
+    if (lines_) lines_->push_back(line);
+    if (line < 0 || line >= sim::kFrameHeight) return;
+    for (int i = 0; i < sim::kFrameRowBytes; ++i) frame_.bytes[static_cast<std::size_t>((255 - line) * 1020 + i)] = buffer[i];
+  }
+  void MinLinesReached() override {}
+
+ private:
+  sim::Frame& frame_;
+  std::vector<int>* lines_;
+};
+
+}  // namespace
+
+sim::Frame Assemble(const Bytes& stream, int mode, std::vector<int>* lines) {
+  SetModeParameters(kModes[static_cast<std::size_t>(mode)].params);
+  MinLines = 255;  // one picture: no start ends it
+  RxLine = 0;
+  sim::Frame frame;
+  FrameSink sink(frame, lines);
+  ReceiveAssembler assembler(sink);
+  assembler.Take(stream);
+  return frame;
+}
+
+double Psnr(const sim::Frame& a, const sim::Frame& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.bytes.size(); ++i) {
+    const double d = double(a.bytes[i]) - double(b.bytes[i]);
+    sum += d * d;
+  }
+  const double mse = sum / static_cast<double>(a.bytes.size());
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+void AddNoise(std::vector<float>& samples, int rate, float amplitude, double snr_db, unsigned seed) {
+  const double signal = amplitude * amplitude / 2.0;
+  const double in_band = signal / std::pow(10.0, snr_db / 10);
+  const double sigma = std::sqrt(in_band * (rate / 2.0) / 3000.0);
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0, sigma);
+  for (float& s : samples) s = static_cast<float>(s + noise(random));
+}
+
+std::vector<float> PictureAudio(const sim::Frame& frame, int mode, int rate, double clock_error) {
+  // A sender whose clock runs fast packs the picture into fewer samples of
+  // the receiver's clock.
+  return sstv::Modulator(mode, rate / (1 + clock_error), kAmplitude).Picture(frame.bytes);
+}
+
+}  // namespace korva::test
