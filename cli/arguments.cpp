@@ -7,12 +7,12 @@
 
 namespace korva::cli {
 
-std::optional<std::string> Arguments::TakeValue(const std::string& name) {
+std::optional<std::string> Arguments::TakeValue(const std::string& name, const std::string& alias) {
   std::optional<std::string> value;
   const std::string option = "--" + name;
   for (auto it = words_.begin(); it != words_.end();) {
-    if (*it == option) {
-      if (std::next(it) == words_.end()) throw UsageError(option + " needs a value");
+    if (*it == option || (!alias.empty() && *it == alias)) {
+      if (std::next(it) == words_.end()) throw UsageError(*it + " needs a value");
       value = *std::next(it);
       it = words_.erase(it, std::next(it, 2));
     } else if (it->rfind(option + "=", 0) == 0) {

@@ -19,8 +19,9 @@ class Arguments {
  public:
   explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
 
-  // "--name value" or "--name=value"; the last one counts.
-  std::optional<std::string> TakeValue(const std::string& name);
+  // "--name value" or "--name=value"; the last one counts. `alias` is a
+  // short form taken the same way ("-o").
+  std::optional<std::string> TakeValue(const std::string& name, const std::string& alias = "");
   // "--name"; true when present.
   bool TakeFlag(const std::string& name);
   // The remaining words, which must be exactly `count` non-options.

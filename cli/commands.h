@@ -18,6 +18,8 @@ int RunConvert(Arguments& arguments);
 int RunInfo(Arguments& arguments);
 int RunSend(Arguments& arguments);
 int RunReceive(Arguments& arguments);
+int RunEncode(Arguments& arguments);
+int RunDecode(Arguments& arguments);
 
 // Exit codes.
 inline constexpr int kSuccess = 0;

@@ -30,8 +30,14 @@ void OnStopSignal(int) { g_stop = 1; }
 }  // namespace
 
 int TakeMode(Arguments& arguments) {
+  const std::optional<int> mode = TakeOptionalMode(arguments);
+  if (!mode) throw UsageError("--mode is required");
+  return *mode;
+}
+
+std::optional<int> TakeOptionalMode(Arguments& arguments) {
   const auto name = arguments.TakeValue("mode");
-  if (!name) throw UsageError("--mode is required");
+  if (!name) return std::nullopt;
   for (int i = 0; i < kModeCount; ++i) {
     if (*name == kModeNames[i]) return i;
   }

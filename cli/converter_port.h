@@ -2,6 +2,7 @@
 // converter, Ctrl+C, and a progress line on standard error.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/arguments.h"
@@ -12,6 +13,8 @@ inline constexpr int kInterrupted = 130;  // stopped by Ctrl+C (or SIGTERM)
 
 // "--mode M1|M2|S1|S2|DX|W120|W180|BW8|BW16|BW32|BW64" as a mode index.
 int TakeMode(Arguments& arguments);
+// The same where the mode may be left out.
+std::optional<int> TakeOptionalMode(Arguments& arguments);
 
 // The converter's port from "--port COMn" or "--device PATH"; without
 // either, the program's own port from its settings. Throws UsageError when

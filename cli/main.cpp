@@ -46,6 +46,20 @@ const Command kCommands[] = {
      "Stops after N pictures, or on Ctrl+C (keeping a picture in progress that is long\n"
      "enough); reception is then switched off.",
      RunReceive},
+    {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ]", "turn a picture into SSTV audio",
+     "Reads PICTURE as korva frame does (any format the program opens, fitted into the frame)\n"
+     "and writes it as SSTV audio in MODE (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64): the\n"
+     "calibration header with the VIS code, then every line. OUT's extension chooses the\n"
+     "format: .wav (16-bit), .flac, .ogg. --rate: samples a second (default 48000).",
+     RunEncode},
+    {"decode", "decode IN.wav --out DIR [--mode MODE]", "turn SSTV audio into pictures",
+     "Reads the audio file IN (WAV, FLAC, OGG; 8000 Hz or more) and writes every picture in it\n"
+     "into DIR as Receive_<n>.bmp, passing over numbers in use, and as Receive_<n>.png. The\n"
+     "mode comes from each picture's VIS code unless --mode gives it; a picture whose VIS was\n"
+     "lost, and the 64-second mode, which has none, need --mode. Slanted pictures from a\n"
+     "sender or sound card whose clock is off are straightened. A recording cut short gives\n"
+     "the lines it holds.",
+     RunDecode},
 };
 
 void PrintOverview(std::FILE* out) {

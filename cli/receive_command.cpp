@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/converter_port.h"
+#include "cli/receive_names.h"
 #include "converter/converter_control.h"
 #include "converter/process_values.h"
 #include "converter/settings.h"
@@ -49,24 +50,6 @@ class ReceiveWindow final : public CReceiveView {
   std::atomic<int> lines_{0};
   mutable std::mutex mutex_;
   std::string title_;
-};
-
-// Receive windows are named "Receive_" and a running number, as in the
-// program; numbers whose file exists already are passed over.
-class WindowNames {
- public:
-  explicit WindowNames(std::filesystem::path dir) : dir_(std::move(dir)) {}
-  std::string Next() {
-    for (;;) {
-      const std::string name = "Receive_" + std::to_string(++number_);
-      if (!std::filesystem::exists(File(name))) return name;
-    }
-  }
-  std::string File(const std::string& name) const { return (dir_ / (name + ".bmp")).string(); }
-
- private:
-  std::filesystem::path dir_;
-  int number_ = 0;
 };
 
 int TakePictureCount(Arguments& arguments) {

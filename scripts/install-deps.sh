@@ -16,6 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # peers that make and check files in the tests
   libtiff-tools libtiff-dev imagemagick netpbm
+  # audio files and tones for the modem's tests and benchmarks
+  sox
   # window tests and the run command on a machine without a display
   xvfb xauth
 )

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,55 @@ TEST(Korva, MistakesGoToStandardErrorWithAnExitCode) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "out.tif"));
   EXPECT_EQ(ReadBytes(dir / "out.bmp").size(), 261174u);
+}
+
+TEST(KorvaEncodeDecode, APictureComesBackFromItsAudioAsBmpAndPng) {
+  ScratchDir dir;
+  RunCommand("convert -size 400x300 gradient:red-blue '" + dir / "photo.jpg" + "'");
+  ASSERT_EQ(Korva(dir, "frame photo.jpg framed.bmp").exitCode, 0);
+  const Result encoded = Korva(dir, "encode photo.jpg --mode M2 -o m2.flac --rate 11025");
+  ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+  const Result decoded = Korva(dir, "decode m2.flac --out received");
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  EXPECT_NE(decoded.err.find("Receive_1: Martin M2"), std::string::npos) << decoded.err;
+  const auto framed = CommandOutput("convert '" + dir / "framed.bmp" + "' -depth 8 rgb:-");
+  const auto bmp = CommandOutput("convert '" + dir / "received/Receive_1.bmp" + "' -depth 8 rgb:-");
+  const auto png = CommandOutput("convert '" + dir / "received/Receive_1.png" + "' -depth 8 rgb:-");
+  EXPECT_EQ(bmp, png);
+  ASSERT_EQ(bmp.size(), framed.size());
+  double error = 0;
+  for (std::size_t i = 0; i < bmp.size(); ++i) error += std::abs(int(bmp[i]) - int(framed[i]));
+  EXPECT_LT(error / static_cast<double>(bmp.size()), 4);
+  // The numbers in use are passed over.
+  EXPECT_EQ(Korva(dir, "decode m2.flac --out received --mode M2").exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "received/Receive_2.png"));
+}
+
+TEST(KorvaEncodeDecode, Refusals) {
+  ScratchDir dir;
+  RunCommand("convert -size 8x8 xc:red BMP3:'" + dir / "red.bmp" + "'");
+  RunCommand("sox -n -r 8000 '" + dir / "silence.wav" + "' trim 0 3");
+  RunCommand("sox -n -r 4000 '" + dir / "slow.wav" + "' trim 0 1");
+  WriteBytes(dir / "text.wav", std::vector<unsigned char>(100, 'x'));
+  const struct {
+    std::string arguments;
+    int exitCode;
+    std::string error;
+  } cases[] = {
+      {"encode red.bmp --mode M1", 2, "-o OUT is required"},
+      {"encode red.bmp --mode M7 -o a.wav", 2, "unknown mode \"M7\""},
+      {"encode red.bmp --mode M1 -o a.wav --rate 4000", 2, "--rate must be 8000 to 192000"},
+      {"decode silence.wav", 2, "--out is required"},
+      {"decode text.wav --out x", 1, "cannot read"},
+      {"decode slow.wav --out x", 1, "4000 Hz is below 8000 Hz"},
+      {"decode silence.wav --out x", 1, "no picture in silence.wav (a picture without VIS needs --mode)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result result = Korva(dir, c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// korva decode IN.wav --out DIR [--mode MODE]
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "cli/commands.h"
+#include "cli/converter_port.h"
+#include "cli/receive_names.h"
+#include "converter/modes.h"
+#include "converter/process_values.h"
+#include "picture/picture.h"
+#include "picture/save.h"
+#include "sstv/audio_file.h"
+#include "sstv/demodulator.h"
+#include "transfer/receive_assembler.h"
+
+namespace korva::cli {
+
+namespace {
+
+// The frame as a PNG file, for programs that do not read the frame's BMP.
+bool SavePng(const CPicture& picture, const std::string& path) {
+  const QImage bottom_up(picture.Pixels(), sstv::kFrameWidth, sstv::kFrameHeight, sstv::kFrameRowBytes,
+                         QImage::Format_BGR888);
+  return bottom_up.mirrored().save(QString::fromStdString(path), "PNG");
+}
+
+// Each picture the demodulator finds goes through the program's receive
+// assembler, as it would from the converter, into a picture of its own.
+class PictureWriter final : public sstv::Demodulator::Listener {
+ public:
+  PictureWriter(std::string dir, ProgressLine& progress) : names_(std::move(dir)), progress_(progress) {}
+
+  void PictureStart(int mode, int vis, double at) override {
+    picture_ = std::make_unique<CPicture>();
+    sink_ = std::make_unique<PictureLineSink>(*picture_);
+    SetModeParameters(kModes[static_cast<std::size_t>(mode)].params);
+    RxLine = 0;
+    assembler_ = std::make_unique<ReceiveAssembler>(*sink_);
+    name_ = names_.Next();
+    mode_ = mode;
+    progress_.Finish();
+    std::fprintf(stderr, "%s: %s at %.1f s%s\n", name_.c_str(), sstv::TimingOf(mode).name, at,
+                 vis < 0 ? " (no VIS)" : vis == mode ? "" : " (VIS overruled)");
+  }
+
+  void Line(int line, std::span<const std::uint8_t> samples, double) override {
+    assembler_->Take(samples);
+    const BYTE mark = kLineMark;
+    assembler_->Take(std::span(&mark, 1));
+    progress_.Show(name_ + ": line " + std::to_string(line + 1) + " of " +
+                   std::to_string(sstv::TimingOf(mode_).lines));
+  }
+
+  void PictureEnd(int lines) override {
+    progress_.Finish();
+    const std::string bmp = names_.File(name_);
+    const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
+    if (SavePicture(*picture_, bmp) && SavePng(*picture_, png)) {
+      ++saved_;
+      std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines, bmp.c_str(), png.c_str());
+    } else {
+      failed_ = true;
+    }
+    assembler_.reset();
+    sink_.reset();
+    picture_.reset();
+  }
+
+  int saved() const { return saved_; }
+  bool failed() const { return failed_; }
+
+ private:
+  WindowNames names_;
+  ProgressLine& progress_;
+  std::unique_ptr<CPicture> picture_;
+  std::unique_ptr<PictureLineSink> sink_;
+  std::unique_ptr<ReceiveAssembler> assembler_;
+  std::string name_;
+  int mode_ = 0;
+  int saved_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunDecode(Arguments& arguments) {
+  const std::optional<int> mode = TakeOptionalMode(arguments);
+  const auto out = arguments.TakeValue("out");
+  if (!out) throw UsageError("--out is required");
+  const auto paths = arguments.TakePositionals(1);
+
+  sstv::Audio audio;
+  std::string error;
+  if (!sstv::ReadAudio(paths[0], audio, error)) {
+    std::fprintf(stderr, "korva decode: %s\n", error.c_str());
+    return kFailure;
+  }
+  if (audio.rate < sstv::FrequencyTracker::kMinInputRate) {
+    std::fprintf(stderr, "korva decode: %s: %d Hz is below 8000 Hz\n", paths[0].c_str(), audio.rate);
+    return kFailure;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(*out, ec);
+  if (ec) {
+    std::fprintf(stderr, "korva decode: cannot make %s: %s\n", out->c_str(), ec.message().c_str());
+    return kFailure;
+  }
+
+  ProgressLine progress;
+  PictureWriter writer(FullPath(*out), progress);
+  sstv::Demodulator demodulator(audio.rate, writer);
+  demodulator.ForceMode(mode);
+  const std::span<const float> samples(audio.samples);
+  for (std::size_t at = 0; at < samples.size(); at += static_cast<std::size_t>(audio.rate)) {
+    demodulator.Feed(samples.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(audio.rate), samples.size() - at)));
+    if (!demodulator.receiving()) progress.Show("searching at " + std::to_string(static_cast<int>(demodulator.seconds())) + " s");
+  }
+  demodulator.Finish();
+  progress.Finish();
+  if (writer.failed()) return kFailure;
+  if (writer.saved() == 0) {
+    std::fprintf(stderr, "korva decode: no picture in %s%s\n", paths[0].c_str(),
+                 mode ? "" : " (a picture without VIS needs --mode)");
+    return kFailure;
+  }
+  return kSuccess;
+}
+
+}  // namespace korva::cli
