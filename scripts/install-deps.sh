@@ -12,6 +12,9 @@ packages=(
   libjpeg62-turbo-dev
   # the SSTV modem of the software converter: DSP and audio files
   libliquid-dev libsndfile1-dev
+  # station database: ODBC tools, the SQLite and PostgreSQL ODBC drivers, and
+  # the PostgreSQL server that tests and benchmarks start for themselves
+  unixodbc libsqliteodbc odbc-postgresql postgresql
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # peers that make and check files in the tests
