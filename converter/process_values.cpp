@@ -32,6 +32,9 @@ std::atomic<int> MinLineSamples{0};
 
 std::string DriveLetter;
 std::string CallSign;
+int TextAngle = 0;
+int GlyphAngle = 0;
+int AngleStep = 0;
 
 void SetModeParameters(const ModeParameters& p) {
   LineBytes = p.LineBytes;
@@ -61,6 +64,7 @@ void ResetProcessValues() {
   ReceivingFrame = nullptr;
   SetModeParameters(ModeParameters{});
   CallSign.clear();
+  TextAngle = GlyphAngle = AngleStep = 0;
 }
 
 }  // namespace korva

@@ -43,6 +43,11 @@ extern std::atomic<int> MinLineSamples;
 // User-interface thread only.
 extern std::string DriveLetter;  // drive current at start-up
 extern std::string CallSign;     // station call sign ("Rufzeichen")
+// Angles of the text labelling in degrees, counter-clockwise positive; they
+// start at 0 and are not kept in the profile.
+extern int TextAngle;   // angle of new text
+extern int GlyphAngle;  // angle of the next glyph
+extern int AngleStep;   // change of the angle from one glyph to the next
 
 struct ModeParameters;
 // Sets the mode parameters from a mode's table entry, or reads them back.

@@ -1,0 +1,18 @@
+// A rectangle in a view's client coordinates: left and top inside, right and
+// bottom just outside.
+#pragma once
+
+namespace korva {
+
+struct ClientRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  ClientRect Inflated(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+  bool operator==(const ClientRect&) const = default;
+};
+
+}  // namespace korva
