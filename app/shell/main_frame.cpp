@@ -26,6 +26,7 @@
 #include "app/framework/document.h"
 #include "app/framework/view.h"
 #include "app/shell/korva32_app.h"
+#include "app/shell/text_settings_commands.h"
 #include "app/qt/qt_message_box.h"
 #include "app/shell/toolbar_icons.h"
 #include "converter/converter_link.h"
@@ -345,6 +346,7 @@ void CMainFrame::RegisterCommands() {
   On(kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   OnUpdateUI(kViewStatusBar, [this](CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisible()); });
   On(kCallSign, [this] { korva::ui::RunCallSignCommand(app_.settings); });
+  for (auto& [id, handler] : korva::ui::TextSettingCommands(app_.settings)) On(id, std::move(handler));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,117 @@
+#include "app/dialogs/font_choice_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/framework/modal.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kDotsPerInch = 96.0;
+constexpr int kFaceNameMax = 31;
+
+// The colours a font choice offers, as the platform's font dialog had them.
+struct NamedColour {
+  const char* name;
+  COLORREF value;
+};
+constexpr NamedColour kColours[] = {
+    {"Schwarz", RGB(0, 0, 0)},         {"Dunkelrot", RGB(128, 0, 0)},   {"Grün", RGB(0, 128, 0)},
+    {"Oliv", RGB(128, 128, 0)},        {"Marineblau", RGB(0, 0, 128)},  {"Violett", RGB(128, 0, 128)},
+    {"Blaugrün", RGB(0, 128, 128)},    {"Grau", RGB(128, 128, 128)},    {"Silber", RGB(192, 192, 192)},
+    {"Rot", RGB(255, 0, 0)},           {"Hellgrün", RGB(0, 255, 0)},    {"Gelb", RGB(255, 255, 0)},
+    {"Blau", RGB(0, 0, 255)},          {"Fuchsie", RGB(255, 0, 255)},   {"Aqua", RGB(0, 255, 255)},
+    {"Weiß", RGB(255, 255, 255)},
+};
+
+QIcon Swatch(COLORREF value) {
+  QPixmap pixmap(16, 12);
+  pixmap.fill(QColor(GetRValue(value), GetGValue(value), GetBValue(value)));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+namespace korva::ui {
+
+QFont QFontOf(const korva::LogicalFont& font) {
+  QFont q(QString::fromStdString(font.face_name));
+  if (font.height != 0) q.setPointSizeF(std::abs(font.height) * kPointsPerInch / kDotsPerInch);
+  q.setWeight(static_cast<QFont::Weight>(font.weight > 0 ? std::clamp<int>(font.weight, 1, 1000) : QFont::Normal));
+  q.setItalic(font.italic != 0);
+  q.setUnderline(font.underline != 0);
+  q.setStrikeOut(font.strike_out != 0);
+  return q;
+}
+
+void StoreFont(const QFont& qfont, korva::LogicalFont& font) {
+  font.face_name = qfont.family().left(kFaceNameMax).toStdString();
+  const double pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : qfont.pointSizeF() * kDotsPerInch / kPointsPerInch;
+  font.height = -static_cast<LONG>(std::lround(pixels));
+  font.weight = qfont.weight();
+  font.italic = qfont.italic() ? 1 : 0;
+  font.underline = qfont.underline() ? 1 : 0;
+  font.strike_out = qfont.strikeOut() ? 1 : 0;
+}
+
+}  // namespace korva::ui
+
+CFontChoiceDlg::CFontChoiceDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Schriftart"));
+  auto* layout = new QVBoxLayout(this);
+  chooser_ = new QFontDialog(this);
+  chooser_->setWindowFlags(Qt::Widget);
+  chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+  layout->addWidget(chooser_);
+  // Enter and Escape inside the chooser end it as a dialog of its own: they
+  // are meant for this one.
+  connect(chooser_, &QDialog::accepted, this, &QDialog::accept);
+  connect(chooser_, &QDialog::rejected, this, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  colours_ = new QComboBox(this);
+  colours_->setObjectName(QStringLiteral("colour"));
+  for (const NamedColour& c : kColours) colours_->addItem(Swatch(c.value), QString::fromUtf8(c.name), c.value);
+  auto* label = new QLabel(QStringLiteral("&Farbe:"), this);
+  label->setBuddy(colours_);
+  row->addWidget(label);
+  row->addWidget(colours_, 1);
+  layout->addLayout(row);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void CFontChoiceDlg::ShowColour(COLORREF value) {
+  int at = colours_->findData(value);
+  if (at < 0) {
+    // A colour chosen elsewhere (a colour dialog) keeps its own entry.
+    colours_->addItem(Swatch(value), QStringLiteral("Benutzerdefiniert"), value);
+    at = colours_->count() - 1;
+  }
+  colours_->setCurrentIndex(at);
+}
+
+int CFontChoiceDlg::DoModal() {
+  chooser_->setCurrentFont(korva::ui::QFontOf(font));
+  ShowColour(colour);
+  return korva::ui::RunModal(*this) == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CFontChoiceDlg::accept() {
+  korva::ui::StoreFont(chooser_->currentFont(), font);
+  colour = colours_->currentData().toUInt();
+  QDialog::accept();
+}
