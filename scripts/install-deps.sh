@@ -15,6 +15,8 @@ packages=(
   # station database: ODBC tools, the SQLite and PostgreSQL ODBC drivers, and
   # the PostgreSQL server that tests and benchmarks start for themselves
   unixodbc libsqliteodbc odbc-postgresql postgresql
+  # the program's artwork: SVG drawings rendered to PNG at build time
+  qt6-svg-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # peers that make and check files in the tests

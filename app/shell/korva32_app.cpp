@@ -1,9 +1,13 @@
 #include "app/shell/korva32_app.h"
 
-#include <QMessageBox>
+#include <QApplication>
 #include <QScreen>
 
+#include "app/dialogs/info_dialog.h"
+#include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/program_icon.h"
+#include "app/shell/splash_window.h"
 #include "app/views/korva32_doc.h"
 #include "app/views/korva32_view.h"
 #include "app/shell/main_frame.h"
@@ -49,7 +53,14 @@ BOOL CKORVA32App::InitInstance() {
   SetPortDialog(port_dialog_.get());
   SetSlantDialog(slant_dialog_.get());
   korva::StartupHooks hooks;
+  hooks.parse_command_line = [this] {
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+    command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());
+    CSplashWindow::EnableSplashScreen(command_line_.show_splash);
+  };
   hooks.init_framework = [this] {
+    QApplication::setWindowIcon(korva::ui::ProgramIcon());
     korva::LoadMode = settings.convert;
     docs_.Recent().Load();
   };
@@ -65,6 +76,9 @@ BOOL CKORVA32App::InitInstance() {
     // nearest thing then.
     if (QScreen* screen = main_frame_->screen()) main_frame_->setGeometry(screen->availableGeometry());
     main_frame_->showMaximized();
+  };
+  hooks.show_tip_of_the_day = [this] {
+    if (command_line_.show_splash) korva::ui::ShowTipAtStartUp(main_frame_.get());
   };
   return ConverterControl::InitInstance(hooks);
 }
@@ -157,13 +171,8 @@ void CKORVA32App::RegisterCommands() {
     if (main_frame_) main_frame_->close();
   });
   On(kAppAbout, [this] {
-    QMessageBox::about(main_frame_.get(), QStringLiteral("Info über KORVA32"),
-                       QStringLiteral("KORVA32, Version 1.2\nSSTV-Stationsprogramm"));
+    CInfoDlg dialog(main_frame_.get());
+    dialog.DoModal();
   });
-  // The tip of the day comes with its own dialog; until then a short note.
-  On(kTipOfTheDay, [this] {
-    QMessageBox::information(main_frame_.get(), QStringLiteral("Tip of the Day"),
-                             QStringLiteral("Wußten Sie schon ...\nMit der rechten Maustaste auf eine Zeile des "
-                                            "Empfangsbildes wird diese Zeile zur untersten."));
-  });
+  On(kTipOfTheDay, [this] { korva::ui::RunTipOfTheDay(main_frame_.get()); });
 }

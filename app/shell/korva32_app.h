@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/command_line.h"
 #include "app/framework/command_target.h"
 #include "app/framework/doc_manager.h"
 #include "converter/converter_control.h"
@@ -47,6 +48,7 @@ class CKORVA32App : public korva::ConverterControl,
   void OpenRecentFile(int index);
 
   korva::ui::DocManager docs_;
+  korva::CommandLineInfo command_line_;
   std::unique_ptr<CMainFrame> main_frame_;
   std::unique_ptr<CComPortDlg> port_dialog_;
   std::unique_ptr<CSlantDlg> slant_dialog_;

@@ -27,6 +27,7 @@
 #include "app/framework/view.h"
 #include "app/shell/korva32_app.h"
 #include "app/shell/text_settings_commands.h"
+#include "app/shell/splash_window.h"
 #include "app/qt/qt_message_box.h"
 #include "app/shell/toolbar_icons.h"
 #include "converter/converter_link.h"
@@ -90,6 +91,7 @@ bool CMainFrame::Create() {
   addToolBar(Qt::LeftToolBarArea, main_bar_);
   addToolBarBreak(Qt::LeftToolBarArea);
   addToolBar(Qt::LeftToolBarArea, transfer_bar_);
+  CSplashWindow::ShowSplashScreen(this);
 
   document_menus_ = BuildMenus(korva::ui::DocumentMenu());
   no_document_menus_ = BuildMenus(korva::ui::NoDocumentMenu());

@@ -1,0 +1,56 @@
+#include "app/core/data_files.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace korva {
+namespace {
+
+std::filesystem::path UserDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::filesystem::path(xdg) / "KORVA32";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local/share/KORVA32";
+  }
+  return {};
+}
+
+// bin/../share/korva32, from the program's own location rather than the
+// current directory, so that it holds wherever the program is started from.
+std::filesystem::path ShippedDataFolder() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (program.parent_path().parent_path() / "share/korva32").lexically_normal();
+}
+
+}  // namespace
+
+std::vector<std::string> DataFolders() {
+  std::vector<std::string> folders;
+  for (const std::filesystem::path& folder : {UserDataFolder(), ShippedDataFolder()}) {
+    if (!folder.empty()) folders.push_back(folder.string());
+  }
+  return folders;
+}
+
+std::string FindDataFile(const std::string& name) {
+  for (const std::string& folder : DataFolders()) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
+std::vector<std::string> TipsFileCandidates() {
+  std::vector<std::string> candidates = {kTipsFileName};
+  for (const std::string& folder : DataFolders()) candidates.push_back(folder + "/" + kTipsFileName);
+  return candidates;
+}
+
+}  // namespace korva

@@ -1,0 +1,23 @@
+// Where the program finds the files it ships with (tips, splash, icons):
+// the user's own copies in $XDG_DATA_HOME/KORVA32 (~/.local/share/KORVA32)
+// first, then share/korva32 beside the program's bin folder, which is where
+// both the build tree and an installation keep them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korva {
+
+inline constexpr const char* kTipsFileName = "tips.txt";
+
+std::vector<std::string> DataFolders();
+
+// The first data folder that holds `name` (a relative path); empty if none.
+std::string FindDataFile(const std::string& name);
+
+// Where the tips file is looked for: the current directory first, as the
+// program always did, then the data folders.
+std::vector<std::string> TipsFileCandidates();
+
+}  // namespace korva

@@ -1,0 +1,75 @@
+// Data files, the command line and the about box's figures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/about_figures.h"
+#include "app/core/command_line.h"
+#include "app/core/data_files.h"
+#include "scratch_dir.h"
+
+namespace korva::test {
+namespace {
+
+TEST(DataFiles, TheUsersFolderComesFirstThenTheShippedOne) {
+  ScratchDir dir;
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string saved_value = saved ? saved : "";
+  ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+
+  // The build tree keeps the shipped files where an installation does.
+  const std::string shipped = KORVA_BINARY_DIR "/share/korva32/tips.txt";
+  EXPECT_EQ(FindDataFile("tips.txt"), shipped);
+  EXPECT_EQ(TipsFileCandidates(), (std::vector<std::string>{"tips.txt", dir / "KORVA32/tips.txt", shipped}));
+
+  std::filesystem::create_directories(dir.path() / "KORVA32");
+  WriteBytes(dir / "KORVA32/tips.txt", {'x', '\n'});
+  EXPECT_EQ(FindDataFile("tips.txt"), dir / "KORVA32/tips.txt");
+  EXPECT_EQ(FindDataFile("no-such-file"), "");
+
+  if (saved) {
+    ::setenv("XDG_DATA_HOME", saved_value.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
+TEST(CommandLine, SplashOnlyForAnOrdinaryStartOnAScreen) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* platform;
+    bool splash;
+  } cases[] = {
+      {{}, "xcb", true},
+      {{"picture.bmp"}, "wayland", true},
+      {{"-nosplash"}, "xcb", false},
+      {{"picture.bmp", "--nosplash"}, "xcb", false},
+      {{}, "offscreen", false},
+      {{}, "minimal", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.arguments, c.platform).show_splash, c.splash) << c.platform;
+  }
+}
+
+TEST(AboutFigures, FormatsAndFailures) {
+  EXPECT_EQ(MemoryFigure(8123456), "8123456 KB");
+  EXPECT_EQ(MemoryFigure(std::nullopt), "Unavailable");
+  // 5 TiB free: far beyond what 32 bits hold.
+  EXPECT_EQ(FreeSpaceFigure(5ULL << 30, 'C'), "5368709120 KB Free on C:");
+  EXPECT_EQ(FreeSpaceFigure(std::nullopt, 'C'), "Unavailable");
+
+  EXPECT_FALSE(FreeDiskKb("/no/such/folder").has_value());
+  EXPECT_FALSE(FreeDiskKb("").has_value());
+  ScratchDir dir;
+  EXPECT_TRUE(FreeDiskKb(dir.path().string()).has_value());
+  const auto memory = AvailableMemoryKb();
+  ASSERT_TRUE(memory.has_value());
+  EXPECT_GT(*memory, 0u);
+}
+
+}  // namespace
+}  // namespace korva::test
