@@ -49,32 +49,34 @@ struct Screen {
   }
 };
 
-void BM_Repaint60PendingGlyphs(benchmark::State& state) {
+// A view with 60 glyphs pending, and its screen.
+struct PendingSixty {
   korva::Settings settings = BenchSettings();
-  korva::test::FakeTextHost host(kScale);
-  korva::TextLabelling text(host, settings);
-  TypeSixty(text);
+  korva::test::FakeTextHost host{kScale};
+  korva::TextLabelling text{host, settings};
   Screen screen;
+
+  PendingSixty() { TypeSixty(text); }
+};
+
+void BM_Repaint60PendingGlyphs(benchmark::State& state) {
+  PendingSixty view;
   for (auto _ : state) {
-    text.PaintPendingText([&](const korva::GlyphPreview& p) { screen.Draw(p); });
+    view.text.PaintPendingText([&](const korva::GlyphPreview& p) { view.screen.Draw(p); });
   }
-  state.counters["glyphs"] = static_cast<double>(text.PendingGlyphs().size());
+  state.counters["glyphs"] = static_cast<double>(view.text.PendingGlyphs().size());
 }
 BENCHMARK(BM_Repaint60PendingGlyphs)->Unit(benchmark::kMicrosecond);
 
 // The peer: every glyph asked for and made anew on every paint.
 void BM_Repaint60PendingGlyphsRenderedAnew(benchmark::State& state) {
-  korva::Settings settings = BenchSettings();
-  korva::test::FakeTextHost host(kScale);
-  korva::TextLabelling text(host, settings);
-  TypeSixty(text);
-  Screen screen;
+  PendingSixty view;
   for (auto _ : state) {
-    for (const auto& g : text.PendingGlyphs()) {
-      korva::CTextGlyph fresh(g->Character(), kScale, g->penX, g->penY, g->Angle(), settings.font_color,
-                              settings.text_font);
+    for (const auto& g : view.text.PendingGlyphs()) {
+      korva::CTextGlyph fresh(g->Character(), kScale, g->penX, g->penY, g->Angle(), view.settings.font_color,
+                              view.settings.text_font);
       fresh.Render(kScale);
-      screen.Draw(fresh.Preview());
+      view.screen.Draw(fresh.Preview());
     }
   }
 }

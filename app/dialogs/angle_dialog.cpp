@@ -1,9 +1,7 @@
 #include "app/dialogs/angle_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
@@ -16,12 +14,7 @@ CAngleDlg::CAngleDlg(QWidget* parent) : QDialog(parent) {
   angle_ = korva::ui::NewFieldEdit(this, 1026);
   layout->addRow(QStringLiteral("Winkeländerung:"), step_);
   layout->addRow(QStringLiteral("Winkel für die Schrift eingeben:"), angle_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addRow(buttons);
+  layout->addRow(korva::ui::NewOkCancel(this));
 }
 
 int CAngleDlg::DoModal() {

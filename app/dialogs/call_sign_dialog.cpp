@@ -1,10 +1,8 @@
 #include "app/dialogs/call_sign_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
@@ -31,12 +29,7 @@ CCallSignDlg::CCallSignDlg(QWidget* parent) : QDialog(parent) {
   layout->addRow(QStringLiteral("Rufzeichenposition Horizontal:"), horizontal_);
   layout->addRow(QStringLiteral("Rufzeichenposition Vertical:"), vertical_);
   layout->addRow(QStringLiteral("Rufzeichen:"), call_sign_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addRow(buttons);
+  layout->addRow(korva::ui::NewOkCancel(this));
   call_sign_->setFocus();
 }
 

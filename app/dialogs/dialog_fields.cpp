@@ -1,6 +1,9 @@
 #include "app/dialogs/dialog_fields.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "converter/converter_link.h"
 #include "platform/message_box.h"
@@ -42,6 +45,15 @@ QLineEdit* NewFieldEdit(QWidget* parent, int controlId) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::number(controlId));
   return edit;
+}
+
+QDialogButtonBox* NewOkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
 }
 
 }  // namespace korva::ui

@@ -1,16 +1,15 @@
 #include "app/dialogs/font_choice_dialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
 #include "platform/message_box.h"
 
@@ -86,12 +85,7 @@ CFontChoiceDlg::CFontChoiceDlg(QWidget* parent) : QDialog(parent) {
   row->addWidget(label);
   row->addWidget(colours_, 1);
   layout->addLayout(row);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(korva::ui::NewOkCancel(this));
 }
 
 void CFontChoiceDlg::ShowColour(COLORREF value) {

@@ -1,10 +1,8 @@
 #include "app/dialogs/slant_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
@@ -28,12 +26,7 @@ CSlantDlg::CSlantDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(edits_[i], i, 1);
     layout->addWidget(new QLabel(QString::fromUtf8(s.default_text), this), i, 2);
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons, korva::kSlantCount, 0, 1, 3);
+  layout->addWidget(korva::ui::NewOkCancel(this), korva::kSlantCount, 0, 1, 3);
 }
 
 int CSlantDlg::DoModal(std::array<int, korva::kSlantCount>& values) {
