@@ -18,6 +18,9 @@
 #include "reference_link.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "sstv/audio_file.h"
+#include "sstv/modulator.h"
+#include "sstv/receive_stream_builder.h"
 #include "tools/converter/picture_files.h"
 #include "tools/converter/receive_stream.h"
 
@@ -172,6 +175,73 @@ TEST_F(ToolTest, PicturesOfAnyFormatAndSizeAreFittedAsTheProgramFitsThem) {
   std::string error;
   EXPECT_FALSE(sim::ReadPicture(dir_ / "missing.jpg", frame, error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ToolTest, ARecordingIsReceivedAsItsLinesComeInTheAudio) {
+  // Eight seconds of black and white: the selected mode, whatever the VIS.
+  const sstv::Audio recording{sstv::Modulator(0, 11025).Picture(sim::TestCard().bytes), 11025};
+  std::string error;
+  ASSERT_TRUE(sstv::WriteAudio(dir_ / "rec.wav", recording, error)) << error;
+  const Bytes expected = sstv::DemodulateToStream(recording.samples, recording.rate, 0);
+  ASSERT_EQ(expected.size(), 1u + 128 * 171);
+
+  const std::string path = Start({"--wav-in", dir_ / "rec.wav", "--pause", "0"});
+  ASSERT_FALSE(path.empty());
+  ::setenv("KORVA_COM2", path.c_str(), 1);
+  ConverterControl control;
+  ASSERT_TRUE(control.OpenComPort());
+  control.OnMode(0);
+  const auto start = std::chrono::steady_clock::now();
+  control.OnReceive();
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // The picture start after header and frame pulse (0.94 s), each line
+  // mark when its line has been heard (62.5 ms a line).
+  EXPECT_EQ(ReadBytes(1), Bytes{0xFF});
+  EXPECT_NEAR(seconds(), 0.94, 0.15);
+  const Bytes lines = ReadBytes(3 * 171);
+  EXPECT_EQ(lines, Bytes(expected.begin() + 1, expected.begin() + 1 + 3 * 171));
+  EXPECT_NEAR(seconds(), 0.94 + 3 * 0.0625, 0.15);
+}
+
+TEST_F(ToolTest, TransmittedPicturesAreAlsoWrittenAsSstvAudio) {
+  const sim::Frame picture = sim::TestCard();
+  const std::string path = Start({"--fast", "--out", dir_ / "out", "--wav-out", dir_ / "wav"});
+  ASSERT_FALSE(path.empty());
+  ::setenv("KORVA_COM2", path.c_str(), 1);
+  ConverterControl control;
+  ASSERT_TRUE(control.OpenComPort());
+  control.OnMode(7);  // S2
+  const ModeParameters& m = kModes[7].params;
+  ASSERT_TRUE(WriteToConverter(TransmitStartBlock(1)));
+  EXPECT_EQ(ReadBytes(1).size(), 1u);
+  for (int line = 0; line < 256; ++line) {
+    ASSERT_TRUE(WriteToConverter(EncodeLine(picture, line, m)));
+    if (line > 0) {
+      ASSERT_EQ(ReadBytes(1), Bytes{0x01});
+    }
+  }
+  ASSERT_TRUE(WriteToConverter(kTransmitEndStopBlock));
+  std::vector<fs::path> written;
+  for (int tries = 0; written.empty() && tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (fs::exists(dir_.path() / "wav")) {
+      for (const auto& e : fs::directory_iterator(dir_.path() / "wav")) written.push_back(e.path());
+    }
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].extension(), ".wav");
+  sstv::Audio audio;
+  std::string error;
+  ASSERT_TRUE(sstv::ReadAudio(written[0].string(), audio, error)) << error;
+  // Its VIS says S2, and it carries the picture.
+  const Received heard = DecodeStream(sstv::DemodulateToStream(audio.samples, audio.rate), m);
+  const Received sent = DecodeStream(sim::PictureLines(picture, m, {}), m);
+  EXPECT_EQ(heard.stored, sent.stored);
+  double error_sum = 0;
+  for (std::size_t i = 0; i < sent.frame.bytes.size(); ++i) {
+    error_sum += std::abs(int(heard.frame.bytes[i]) - int(sent.frame.bytes[i]));
+  }
+  EXPECT_LT(error_sum / static_cast<double>(sent.frame.bytes.size()), 6);
 }
 
 }  // namespace

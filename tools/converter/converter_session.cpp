@@ -145,34 +145,92 @@ std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
   if (!out_.empty() || rx_phase_ == RxPhase::Off) return out_;
 
   if (rx_phase_ == RxPhase::Waiting && now >= rx_until_) {
-    const Frame& picture = options_.pictures[picture_index_++ % options_.pictures.size()];
-    stream_ = PictureLines(picture, kModes[mode_].params, options_.faults);
-    stream_at_ = 0;
-    const Bytes start = PictureStart(options_.faults, random_);
-    out_.insert(out_.end(), start.begin(), start.end());
-    Log(std::string("sending picture ") + std::to_string(picture_index_) + " in " + kModeNames[mode_]);
-    rx_phase_ = RxPhase::Gap;
-    rx_until_ = now + options_.start_gap;
+    StartPicture(now);
   } else if (rx_phase_ == RxPhase::Gap && now >= rx_until_) {
     rx_phase_ = RxPhase::Lines;
     stream_t0_ = now;
   }
   if (rx_phase_ == RxPhase::Lines) {
-    std::size_t allowed = stream_.size();
-    if (!options_.fast) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - stream_t0_).count();
-      allowed = std::min<std::size_t>(allowed, static_cast<std::size_t>(elapsed) * kLinkBytesPerSecond / 1'000'000);
-    }
+    std::size_t allowed = stream_.bytes.size();
+    if (!options_.fast) allowed = stream_.Allowed(std::chrono::duration<double>(now - stream_t0_).count());
     const std::size_t n = std::min(kChunk, allowed - std::min(allowed, stream_at_));
-    out_.insert(out_.end(), stream_.begin() + static_cast<std::ptrdiff_t>(stream_at_),
-                stream_.begin() + static_cast<std::ptrdiff_t>(stream_at_ + n));
+    out_.insert(out_.end(), stream_.bytes.begin() + static_cast<std::ptrdiff_t>(stream_at_),
+                stream_.bytes.begin() + static_cast<std::ptrdiff_t>(stream_at_ + n));
     stream_at_ += n;
-    if (stream_at_ == stream_.size()) {
+    if (stream_at_ == stream_.bytes.size()) {
       rx_phase_ = RxPhase::Waiting;
       rx_until_ = now + options_.interval;
     }
   }
   return out_;
+}
+
+// The next picture: one of the pictures given (or the test card) after its
+// picture start and a gap, or the recording as its lines come in the audio.
+void ConverterSession::StartPicture(TimePoint now) {
+  stream_ = {};
+  stream_at_ = 0;
+  if (options_.recording) {
+    for (const sstv::TimedBytes& part : RecordingStream()) {
+      stream_.Add(part.bytes.data(), part.bytes.size(), part.at);
+    }
+    if (stream_.bytes.empty()) {
+      Log(std::string("no picture in the recording in ") + kModeNames[mode_]);
+      rx_until_ = now + options_.interval;
+      return;
+    }
+    Log(std::string("sending the recording in ") + kModeNames[mode_]);
+    rx_phase_ = RxPhase::Lines;
+    stream_t0_ = now;
+    return;
+  }
+  const Frame& picture = options_.pictures[picture_index_++ % options_.pictures.size()];
+  const Bytes lines = PictureLines(picture, kModes[mode_].params, options_.faults);
+  stream_.Add(lines.data(), lines.size(), 0);
+  const Bytes start = PictureStart(options_.faults, random_);
+  out_.insert(out_.end(), start.begin(), start.end());
+  Log(std::string("sending picture ") + std::to_string(picture_index_) + " in " + kModeNames[mode_]);
+  rx_phase_ = RxPhase::Gap;
+  rx_until_ = now + options_.start_gap;
+}
+
+// The recording as the converter would hear it in the selected mode; the
+// mode decides, as the mode block does for the box.
+const std::vector<sstv::TimedBytes>& ConverterSession::RecordingStream() {
+  if (recording_mode_ == mode_) return recording_stream_;
+  recording_stream_.clear();
+  recording_mode_ = mode_;
+  sstv::ReceiveStreamBuilder builder([this](sstv::TimedBytes b) { recording_stream_.push_back(std::move(b)); });
+  sstv::Demodulator demodulator(options_.recording->rate, builder);
+  demodulator.ForceMode(mode_);
+  demodulator.Feed(options_.recording->samples);
+  demodulator.Finish();
+  return recording_stream_;
+}
+
+void ConverterSession::PacedStream::Add(const std::uint8_t* data, std::size_t n, double due) {
+  const double link_free = starts.empty() ? 0
+                                          : starts.back() + static_cast<double>(ends.back() - (ends.size() > 1 ? ends[ends.size() - 2] : 0)) /
+                                                                kLinkBytesPerSecond;
+  bytes.insert(bytes.end(), data, data + n);
+  ends.push_back(bytes.size());
+  starts.push_back(std::max(due, link_free));
+}
+
+std::size_t ConverterSession::PacedStream::Allowed(double seconds) const {
+  std::size_t allowed = 0;
+  for (std::size_t i = 0; i < ends.size() && starts[i] <= seconds; ++i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    const double flowed = (seconds - starts[i]) * kLinkBytesPerSecond;
+    allowed = begin + std::min(ends[i] - begin, static_cast<std::size_t>(flowed));
+  }
+  return allowed;
+}
+
+double ConverterSession::PacedStream::DueTime(std::size_t byte) const {
+  const auto part = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), byte) - ends.begin());
+  const std::size_t begin = part == 0 ? 0 : ends[part - 1];
+  return starts[part] + static_cast<double>(byte + 1 - begin) / kLinkBytesPerSecond;
 }
 
 void ConverterSession::Consume(std::size_t n) {
@@ -193,9 +251,19 @@ std::optional<TimePoint> ConverterSession::NextDue(TimePoint now) const {
     case RxPhase::Gap:
       consider(rx_until_);
       break;
-    case RxPhase::Lines:
-      consider(options_.fast ? now : stream_t0_ + LinkTime(stream_at_ + kPacingGrain));
+    case RxPhase::Lines: {
+      if (options_.fast || stream_at_ >= stream_.bytes.size()) {
+        consider(now);
+        break;
+      }
+      // A few bytes at a time, but never past the end of a part: its last
+      // bytes (a line mark) go as soon as they may.
+      const auto part = std::upper_bound(stream_.ends.begin(), stream_.ends.end(), stream_at_);
+      const std::size_t last = std::min(stream_at_ + kPacingGrain, *part) - 1;
+      consider(stream_t0_ + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(stream_.DueTime(last))));
       break;
+    }
   }
   return next;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "sstv/audio_file.h"
+#include "sstv/receive_stream_builder.h"
 #include "tools/converter/command_parser.h"
 #include "tools/converter/frame.h"
 #include "tools/converter/receive_stream.h"
@@ -41,6 +43,9 @@ struct SessionOptions {
   std::chrono::milliseconds first_delay{1000};     // from a receive start to the first picture
   std::chrono::milliseconds start_gap{1000};       // between the picture start and the first line
   std::vector<Frame> pictures;                     // sent in turn; none: the test card
+  // A recording to receive instead: demodulated in the selected mode and
+  // sent as its lines come in the audio.
+  std::shared_ptr<const sstv::Audio> recording;
   ReceiveFaults faults;
   std::function<void(const std::string&)> log;
   std::function<void(const Frame&, int lines)> picture_received;  // a transmitted picture, rebuilt
@@ -71,6 +76,19 @@ class ConverterSession {
   void Schedule(std::uint8_t byte, TimePoint when);
   void Log(const std::string& line) const;
   std::chrono::nanoseconds LinkTime(std::size_t bytes) const;
+  void StartPicture(TimePoint now);
+  const std::vector<sstv::TimedBytes>& RecordingStream();
+
+  // Bytes for the program, in parts that fall due at given times (seconds
+  // from the start), each flowing at the link's pace once due.
+  struct PacedStream {
+    Bytes bytes;
+    std::vector<std::size_t> ends;  // end of each part in `bytes`
+    std::vector<double> starts;     // when each part starts to flow
+    void Add(const std::uint8_t* data, std::size_t n, double due);
+    std::size_t Allowed(double seconds) const;
+    double DueTime(std::size_t byte) const;  // when byte number `byte` may go
+  };
 
   SessionOptions options_;
   CommandParser parser_;
@@ -80,10 +98,12 @@ class ConverterSession {
   // Receive.
   RxPhase rx_phase_ = RxPhase::Off;
   TimePoint rx_until_{};
-  Bytes stream_;            // the lines of the picture being sent
+  PacedStream stream_;      // the lines of the picture being sent
   std::size_t stream_at_ = 0;
   TimePoint stream_t0_{};
   std::size_t picture_index_ = 0;
+  int recording_mode_ = -1;                       // the mode the recording was demodulated in
+  std::vector<sstv::TimedBytes> recording_stream_;
 
   // Transmit.
   std::unique_ptr<TransmitReassembler> tx_;

@@ -14,11 +14,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/pseudo_terminal.h"
 #include "tools/converter/converter_session.h"
+#include "sstv/audio_file.h"
+#include "sstv/modulator.h"
 #include "tools/converter/picture_files.h"
 
 namespace {
@@ -38,9 +41,11 @@ int Usage() {
   std::fprintf(stderr,
                "usage: korva-converter [--fast] [--type tq|sc3] [--eprom a|b] [--out DIR] [--link PATH]\n"
                "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
-               "                       [--short-lines N]\n"
+               "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [PICTURE...]\n"
-               "PICTURE: a 340 x 256 BMP file; without any, a test card is sent.\n");
+               "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
+               "--wav-in: receive the SSTV recording FILE instead, in the mode selected.\n"
+               "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n");
   return 2;
 }
 
@@ -48,6 +53,8 @@ struct Arguments {
   SessionOptions session;
   std::string out_dir = ".";
   std::string link;
+  std::string wav_in;
+  std::string wav_out;
   std::vector<std::string> pictures;
 };
 
@@ -70,6 +77,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.session.eprom_set = v == "a" ? 0 : 1;
     } else if (arg == "--out" && value(a.out_dir)) {
     } else if (arg == "--link" && value(a.link)) {
+    } else if (arg == "--wav-in" && value(a.wav_in)) {
+    } else if (arg == "--wav-out" && value(a.wav_out)) {
     } else if ((arg == "--interval" || arg == "--pause") && value(v)) {
       char* end = nullptr;
       const double seconds = std::strtod(v.c_str(), &end);
@@ -93,12 +102,14 @@ bool Parse(int argc, char** argv, Arguments& a) {
   return true;
 }
 
-std::string OutputName(const std::string& dir, int number) {
+std::string OutputName(const std::string& dir, int number, const char* extension) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  return dir + "/tx-" + stamp + "-" + std::to_string(number) + ".bmp";
+  return dir + "/tx-" + stamp + "-" + std::to_string(number) + extension;
 }
+
+constexpr int kWavOutRate = 48000;
 
 }  // namespace
 
@@ -114,8 +125,22 @@ int main(int argc, char** argv) {
     }
     args.session.pictures.push_back(std::move(frame));
   }
+  if (!args.wav_in.empty()) {
+    auto recording = std::make_shared<korva::sstv::Audio>();
+    std::string error;
+    if (!korva::sstv::ReadAudio(args.wav_in, *recording, error)) {
+      LogLine(error);
+      return 1;
+    }
+    if (recording->rate < korva::sstv::FrequencyTracker::kMinInputRate) {
+      LogLine(args.wav_in + ": sample rate below 8000 Hz");
+      return 1;
+    }
+    args.session.recording = std::move(recording);
+  }
   std::error_code ec;
   std::filesystem::create_directories(args.out_dir, ec);
+  if (!args.wav_out.empty()) std::filesystem::create_directories(args.wav_out, ec);
 
   korva::PseudoTerminal pty;
   if (!pty.Open()) {
@@ -141,13 +166,22 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   int written_pictures = 0;
+  const ConverterSession* live = nullptr;
   args.session.log = LogLine;
   args.session.picture_received = [&](const Frame& frame, int lines) {
-    const std::string name = OutputName(args.out_dir, ++written_pictures);
+    const std::string name = OutputName(args.out_dir, ++written_pictures, ".bmp");
     if (WritePicture(name, frame)) LogLine("wrote " + name + " (" + std::to_string(lines) + " lines)");
     else LogLine("cannot write " + name);
+    if (args.wav_out.empty()) return;
+    // The picture as the converter puts it on the air, in the mode selected.
+    const std::string wav = OutputName(args.wav_out, written_pictures, ".wav");
+    korva::sstv::Audio audio{korva::sstv::Modulator(live->mode(), kWavOutRate).Picture(frame.bytes), kWavOutRate};
+    std::string error;
+    if (korva::sstv::WriteAudio(wav, audio, error)) LogLine("wrote " + wav);
+    else LogLine(error);
   };
   ConverterSession session(args.session);
+  live = &session;
 
   for (;;) {
     const TimePoint now = Clock::now();
