@@ -18,11 +18,12 @@ constexpr float kPixelCentreHz = 1900;
 constexpr float kPixelHalfBandHz = 550;
 constexpr unsigned kFilterTaps = 41;  // the same for both, so that both tracks keep time
 constexpr float kStopBandDb = 60;
+constexpr float kResamplerCutoff = 0.45f;  // of the output rate
 }  // namespace
 
 struct FrequencyTracker::Dsp {
   nco_crcf nco = nullptr;
-  msresamp_crcf resampler = nullptr;  // none when the input is at kRate already
+  resamp_crcf resampler = nullptr;  // none when the input is at kRate already
   firfilt_crcf band = nullptr;
   nco_crcf pixel_shift = nullptr;
   firfilt_crcf pixel_band = nullptr;
@@ -30,7 +31,7 @@ struct FrequencyTracker::Dsp {
     if (pixel_shift) nco_crcf_destroy(pixel_shift);
     if (pixel_band) firfilt_crcf_destroy(pixel_band);
     if (nco) nco_crcf_destroy(nco);
-    if (resampler) msresamp_crcf_destroy(resampler);
+    if (resampler) resamp_crcf_destroy(resampler);
     if (band) firfilt_crcf_destroy(band);
   }
 };
@@ -40,7 +41,11 @@ FrequencyTracker::FrequencyTracker(int input_rate) : dsp_(std::make_unique<Dsp>(
   dsp_->nco = nco_crcf_create(LIQUID_NCO);
   nco_crcf_set_frequency(dsp_->nco, 2 * std::numbers::pi_v<float> * kCentreHz / static_cast<float>(input_rate));
   if (input_rate != kRate) {
-    dsp_->resampler = msresamp_crcf_create(static_cast<float>(kRate) / static_cast<float>(input_rate), kStopBandDb);
+    // One polyphase stage, its filter long enough to keep what folds into
+    // the band small at any ratio.
+    const float ratio = static_cast<float>(kRate) / static_cast<float>(input_rate);
+    const auto half_length = static_cast<unsigned>(8 * std::ceil(1 / ratio));
+    dsp_->resampler = resamp_crcf_create(ratio, half_length, kResamplerCutoff * ratio, kStopBandDb, 32);
   }
   dsp_->band = firfilt_crcf_create_kaiser(kFilterTaps, kHalfBandHz / kRate, kStopBandDb, 0);
   dsp_->pixel_shift = nco_crcf_create(LIQUID_NCO);
@@ -59,8 +64,8 @@ void FrequencyTracker::Process(std::span<const float> in, std::vector<float>& hz
   if (dsp_->resampler) {
     resampled_.resize(2 * in.size() + 16);
     unsigned produced = 0;
-    msresamp_crcf_execute(dsp_->resampler, mixed_.data(), static_cast<unsigned>(in.size()), resampled_.data(),
-                          &produced);
+    resamp_crcf_execute_block(dsp_->resampler, mixed_.data(), static_cast<unsigned>(in.size()), resampled_.data(),
+                              &produced);
     resampled_.resize(produced);
     at_rate = &resampled_;
   }

@@ -30,9 +30,9 @@ struct Decoded {
 };
 
 Decoded RoundTrip(const sim::Frame& picture, int mode, const std::vector<float>& audio,
-                  std::optional<int> forced = std::nullopt) {
+                  std::optional<int> forced = std::nullopt, int rate = kRate) {
   Decoded d;
-  d.stream = sstv::DemodulateToStream(audio, kRate, forced);
+  d.stream = sstv::DemodulateToStream(audio, rate, forced);
   d.frame = Assemble(d.stream, mode);
   d.psnr = Psnr(d.frame, Assemble(SyntheticStream(picture, mode), mode));
   return d;
@@ -78,6 +78,19 @@ TEST(SstvRoundTrip, EveryModeCleanAndInNoise) {
       RecordProperty(std::string("noisy_psnr_") + std::to_string(mode), std::to_string(noisy.psnr));
     }
     RecordProperty(std::string("clean_psnr_") + std::to_string(mode), std::to_string(clean.psnr));
+  }
+}
+
+TEST(SstvRoundTrip, AnyCommonSampleRate) {
+  const sim::Frame picture = SmoothPicture();
+  for (int rate : {11025, 22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    std::vector<float> audio = PictureAudio(picture, 5 /* M2 */, rate);
+    EXPECT_GE(RoundTrip(picture, 5, audio, std::nullopt, rate).psnr, 30);
+    if (rate == 48000) {
+      AddNoise(audio, rate, kAmplitude, 10);
+      EXPECT_GE(RoundTrip(picture, 5, audio, std::nullopt, rate).psnr, 20);
+    }
   }
 }
 
