@@ -125,6 +125,30 @@ TEST(Picture, SaveRefusesNamesWithoutBmpAndKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4) << "no leftovers";
 }
 
+TEST(Picture, SaveWritesThroughALinkAndKeepsTheFilesMode) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  CPicture picture;
+  MessageBoxRecorder messages;
+  fs::create_directory(dir / "pictures");
+  const std::string target = dir / "pictures/bild.bmp";
+  WriteBytes(target, {'o', 'l', 'd'});
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A relative link from another folder, as a file manager makes it.
+  fs::create_directory(dir / "links");
+  const std::string link = dir / "links/bild.bmp";
+  fs::create_symlink("../pictures/bild.bmp", link);
+
+  ASSERT_EQ(SavePicture(picture, link), TRUE);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target).size(), 261174u);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "links"), {}), 1) << "no leftovers";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "pictures"), {}), 1) << "no leftovers";
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST(Picture, FailedSaveSaysWriteErrorAndKeepsTheOldFile) {
   ScratchDir dir;
   CPicture picture;
