@@ -23,6 +23,9 @@ int StoredPortDigit() { return GetProfileInt(kStartSection, "COM", 0) & 0xFF; }
 
 std::string PortName(int digit) { return std::string("COM") + static_cast<char>(digit); }
 
+// A dialog answer without one of the four ports keeps the port as it was.
+bool IsPortIndex(int index) { return index >= 0 && index < 4; }
+
 // The converter's line: 57600 8N1, raw, DTR off and RTS on, no flow control.
 void ConverterLineSettings(DCB& dcb) {
   dcb.BaudRate = 57600;
@@ -100,12 +103,12 @@ BOOL ConverterControl::OpenComPort() {
     fields.port = kDefaultPortIndex;
     fields.eprom_set = EPromSet;
     RunPortDialog(fields);
-    digit = '1' + fields.port;
+    digit = '1' + (IsPortIndex(fields.port) ? fields.port : kDefaultPortIndex);
     EPromSet = fields.eprom_set;
   }
   if (!ComPort.Open(PortName(digit))) {
     ShowMessage("COM Open Error!");
-    if (RunPortDialog(fields) == IDOK) {
+    if (RunPortDialog(fields) == IDOK && IsPortIndex(fields.port)) {
       digit = '1' + fields.port;
       if (!ComPort.Open(PortName(digit))) {
         ShowMessage("COM Open Error!");
@@ -152,7 +155,7 @@ void ConverterControl::OnComPort() {
     EPromSet = fields.eprom_set;
     ConverterType = fields.converter_type;
     MinLines = fields.min_lines;
-    WriteProfileInt(kStartSection, "COM", '1' + fields.port);
+    if (IsPortIndex(fields.port)) WriteProfileInt(kStartSection, "COM", '1' + fields.port);
     WriteProfileInt(kStartSection, "Min. Bild", fields.min_lines);
   }
   ComPort.Close();

@@ -85,6 +85,11 @@ int CComPortDlg::DoModal(korva::PortDialogFields& fields) {
 void CComPortDlg::accept() {
   int min_lines = 0;
   if (!korva::ui::ReadIntField(min_lines_, korva::kMinLinesLowest, korva::kMinLinesHighest, min_lines)) return;
+  // Without a port there is nothing to open: the dialog waits for one.
+  if (port_->checkedId() < 0) {
+    port_->button(0)->setFocus();
+    return;
+  }
   fields_.port = port_->checkedId();
   fields_.eprom_set = eprom_->checkedId();
   fields_.converter_type = type_->checkedId();

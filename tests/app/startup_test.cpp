@@ -1,6 +1,7 @@
 // Start-up, the converter commands and the settings dialogs, with the
 // program's end of the line read back byte for byte.
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "app/dialogs/call_sign_dialog.h"
 #include "app/shell/child_frame.h"
@@ -67,6 +68,27 @@ TEST_F(StartupTest, FirstStartAsksForCallSignAndPortThenReceivesInM1) {
   Quit();
   EXPECT_EQ(Received(), (Bytes{0xFF, 0x0F}));
   EXPECT_EQ(GetProfileString("Start", "Rufzeichen", ""), "DL1ABC");
+}
+
+TEST_F(StartupTest, PortDialogWithNoPortChosenStaysOpen) {
+  UseBarePort();
+  WriteReadyProfile();
+  // COM 2 leads nowhere: after "COM Open Error!" the dialog comes without a
+  // selection.
+  ::setenv("KORVA_COM2", (dir_ / "no-such-port").c_str(), 1);
+  bool stayed_open = false;
+  on_dialog = [&](QDialog& dialog) {
+    ASSERT_NE(qobject_cast<CComPortDlg*>(&dialog), nullptr);
+    SetField(dialog, 1027, "180");
+    ClickOk(dialog);
+    stayed_open = dialog.isVisible();
+    dialog.findChild<QRadioButton*>("1004")->setChecked(true);  // COM 3
+    ClickOk(dialog);
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(boxes_->texts(), std::vector<std::string>{"COM Open Error!"});
+  EXPECT_EQ(GetProfileInt("Start", "COM", 0), '3');
 }
 
 TEST_F(StartupTest, ModeCommandSendsItsBlockAndIsGreyedWhileSending) {

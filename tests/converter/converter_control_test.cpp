@@ -219,6 +219,15 @@ TEST_F(ConverterControlTest, PortDialogReopensThePortAndRestoresReceptionWithout
   EXPECT_TRUE(ComPort.IsOpen());
   EXPECT_EQ(control_.slant[0], 64400);  // back to the stored value
   EXPECT_TRUE(Received().empty());
+
+  // OK without a port keeps the stored one.
+  port_dialog_.answer = [](PortDialogFields& f) {
+    f.port = -1;
+    return IDOK;
+  };
+  control_.OnComPort();
+  EXPECT_EQ(GetProfileInt("Start", "COM", 0), '2');
+  EXPECT_TRUE(ComPort.IsOpen());
 }
 
 TEST_F(ConverterControlTest, AbsurdProfileValuesAreUsedAsTheyCome) {
