@@ -25,8 +25,5 @@ int main(int argc, char** argv) {
       std::_Exit(130);
     }
   });
-  if (!app.InitInstance()) return app.ExitInstance();
-  running = true;
-  QApplication::exec();
-  return app.ExitInstance();
+  return app.Run([&running] { running = true; });
 }

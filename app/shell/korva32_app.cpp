@@ -29,6 +29,8 @@ namespace {
 
 CKORVA32App* g_app = nullptr;
 
+constexpr int kStartFailed = 1;  // exit status of a start that failed
+
 // The station database's windows come with the database; until then its
 // document type is registered with an empty view.
 class StationPlaceholderView : public korva::ui::View {};
@@ -92,6 +94,16 @@ int CKORVA32App::ExitInstance() {
   }
   docs_.Recent().Save();
   return code;
+}
+
+int CKORVA32App::Run(const std::function<void()>& running) {
+  if (!InitInstance()) {
+    ExitInstance();
+    return kStartFailed;
+  }
+  if (running) running();
+  QApplication::exec();
+  return ExitInstance();
 }
 
 void CKORVA32App::RegisterDocumentTypes() {

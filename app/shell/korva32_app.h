@@ -4,6 +4,7 @@
 // files) and writes the settings when the program ends.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class CKORVA32App : public korva::ConverterControl,
   BOOL InitInstance();
   // After the main window has closed: settings written, port closed.
   int ExitInstance();
+  // The whole program: start-up, the event loop (`running` is called as it
+  // begins) and the exit. The exit status is 0 after a normal end and not 0
+  // when start-up failed, so that scripts can tell.
+  int Run(const std::function<void()>& running = {});
 
   CMainFrame* MainFrame() const { return main_frame_.get(); }
   korva::ui::DocManager& Docs() { return docs_; }

@@ -91,6 +91,15 @@ TEST_F(StartupTest, PortDialogWithNoPortChosenStaysOpen) {
   EXPECT_EQ(GetProfileInt("Start", "COM", 0), '3');
 }
 
+TEST_F(StartupTest, AFailedStartEndsTheProgramWithANonZeroStatus) {
+  WriteReadyProfile();
+  ::setenv("KORVA_COM2", (dir_ / "no-such-port").c_str(), 1);
+  app_ = std::make_unique<CKORVA32App>();
+  EXPECT_NE(app_->Run(), 0);  // the port dialog after the failed open is cancelled
+  quit_ = true;
+  EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"COM Open Error!", "COM Buffer Error!"}));
+}
+
 TEST_F(StartupTest, ModeCommandSendsItsBlockAndIsGreyedWhileSending) {
   UseBarePort();
   WriteReadyProfile();
