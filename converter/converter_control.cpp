@@ -4,6 +4,7 @@
 
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
+#include "converter/receive_handover.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 
@@ -96,6 +97,7 @@ int ConverterControl::ExitInstance() {
 }
 
 BOOL ConverterControl::OpenComPort() {
+  DropReceiveHandover();  // what came over the old port is not continued
   PortDialogFields fields;
   ReadPortSettings(settings, slant);
   int digit = StoredPortDigit();
@@ -173,6 +175,7 @@ void ConverterControl::OnReceive() {
   WriteCommandBlock(kReceiveStopBlock);
   for (int i = 0; i < 4; ++i) ComPort.PurgeComm(kPurgeAll);
   WaitUntilClear(ReceiveRunning);
+  DropReceiveHandover();
   ReceivingFrame = nullptr;
   ReceivingView = nullptr;
 }

@@ -2,13 +2,12 @@
 
 #include <chrono>
 #include <ctime>
-#include <mutex>
 #include <span>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "converter/process_values.h"
+#include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "transfer/receive_assembler.h"
 #include "transfer/title_stamps.h"
@@ -18,22 +17,6 @@ namespace korva {
 namespace {
 
 constexpr int kFailedReadPauseMs = 50;  // a port that fails at once must not make the thread spin
-
-// The start that completes a picture may come in one read with the first
-// bytes of the next picture; the next receive thread takes them up, the
-// start first, so that its picture loses nothing.
-std::mutex g_handoverMutex;
-std::vector<BYTE> g_handover;
-
-std::vector<BYTE> TakeHandover() {
-  std::lock_guard lock(g_handoverMutex);
-  return std::exchange(g_handover, {});
-}
-
-void LeaveHandover(std::span<const BYTE> bytes) {
-  std::lock_guard lock(g_handoverMutex);
-  g_handover.assign(bytes.begin(), bytes.end());
-}
 
 // Stores each assembled line into the job's picture and tells its view.
 class PictureSink final : public ReceiveAssembler::Sink {
@@ -69,10 +52,13 @@ unsigned ReceiveThread(TransferJob* job) {
   // True when the picture is complete.
   const auto take = [&](std::span<const BYTE> bytes) {
     const auto start = assembler.Take(bytes);
-    if (start) LeaveHandover(bytes.subspan(*start));
+    if (start) LeaveReceiveHandover(bytes.subspan(*start));
     return start.has_value();
   };
-  const std::vector<BYTE> handover = TakeHandover();
+  // The start that completed the previous picture may have come in one read
+  // with the first bytes of this one: they are taken first, so that this
+  // picture loses nothing.
+  const std::vector<BYTE> handover = TakeReceiveHandover();
   bool complete = take(handover);
   BYTE block[kReceiveBlockBytes];
   while (!complete && ReceiveOn == 1) {

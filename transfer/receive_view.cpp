@@ -3,6 +3,7 @@
 #include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "platform/message_box.h"
 #include "transfer/picture_repair.h"
@@ -53,6 +54,7 @@ void CReceiveView::OnSend() {
   WriteToConverter(kReceiveStopBlock);  // no message when it fails
   ComPort.PurgeComm(kPurgeReceive);
   WaitUntilClear(ReceiveRunning, kPurgeReceive);
+  DropReceiveHandover();
   // The receive thread may have been writing into this very picture and
   // cleared its busy flag on the way out.
   picture.busy = 1;

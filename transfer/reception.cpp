@@ -2,6 +2,7 @@
 
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
+#include "converter/receive_handover.h"
 #include "transfer/receive_view.h"
 
 namespace korva {
@@ -22,6 +23,7 @@ void OnNewReceiveWindow(const OpenReceiveWindow& open) {
   // Aborting reads (never the received data) until the thread has seen the
   // switch; one abort can miss a read that is just starting.
   WaitUntilClear(ReceiveRunning, kAbortReceive);
+  DropReceiveHandover();
   ReceiveOn = 1;
   ReceiveRunning = 1;
   open();

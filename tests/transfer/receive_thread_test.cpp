@@ -4,11 +4,15 @@
 
 #include <regex>
 
+#include "converter/converter_control.h"
 #include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
 #include "link_fixture.h"
+#include "picture/frame.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
+#include "tests/support/scratch_dir.h"
 #include "test_pictures.h"
 #include "tools/converter/receive_stream.h"
 #include "transfer/reception.h"
@@ -131,6 +135,73 @@ TEST_F(ReceiveTest, APictureEndsOnlyAfterMoreThanMinLinesAndAnIncompleteOneGoesO
   peer_->Send(Lines(3, 0x90));
   ASSERT_TRUE(RunTimerUntil([&] { return second.record.linesStored == 53; }));
   EXPECT_EQ(second.record.lastLine, 2);  // a new thread begins at the top
+}
+
+TEST_F(ReceiveTest, BytesBehindACompletingStartGoOnlyToTheReceptionThatContinues) {
+  enum { BW32 = 2 };  // one picture line per line, at least 101 samples
+  const auto lines = [](int count, BYTE value) {
+    Bytes line(120, value);
+    line.push_back(0x01);
+    Bytes out;
+    for (int i = 0; i < count; ++i) out.insert(out.end(), line.begin(), line.end());
+    return out;
+  };
+  ScratchDir dir;
+  SetProfilePath(dir / "KORVA32.ini");
+  WriteProfileInt("Start", "COM", '2');
+  ::setenv("KORVA_COM2", pty_.slave_path().c_str(), 1);
+  StartPeer(std::nullopt);
+  SelectMode(BW32);
+  PictureWindow sender;
+
+  struct Case {
+    const char* name;
+    std::function<void()> interrupt;
+  };
+  const Case cases[] = {
+      {"RX off and on",
+       [] {
+         ConverterControl control;
+         control.OnReceive();
+         control.OnReceive();
+       }},
+      {"transmission",
+       [&] {
+         sender.OnSend();
+         ASSERT_TRUE(WaitFor([] { return SendRunning == 1; }));
+         sender.OnSend();
+         ASSERT_TRUE(WaitFor([] { return SendRunning == 0; }));
+       }},
+      {"new receive window", [this] { OnNewReceiveWindow([this] { OpenWindow(); }); }},
+      {"port opened again", [] { ConverterControl().OnComPort(); }},  // last: the port's time-outs as usual
+  };
+  // Short reads, so that a block that ends early is not waited for long.
+  COMMTIMEOUTS quick;
+  ComPort.GetCommTimeouts(quick);
+  quick.ReadIntervalTimeout = 20;
+  ComPort.SetCommTimeouts(quick);
+  ReceiveOn = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RunTimerUntil([&] { return !windows_.empty() && windows_.back()->Picture().busy == 1; }));
+    // A picture of 181 lines, then a start with two lines of the next
+    // picture in the same read: the picture is complete and those lines wait.
+    peer_->Send(lines(181, 0x50));
+    ASSERT_TRUE(WaitFor([] { return RxLine >= 181; }));
+    peer_->Send(Bytes{0xFF} + lines(2, 0x80));
+    ASSERT_TRUE(WaitFor([] { return ReceiveRunning == 0; }));
+
+    const std::size_t before = windows_.size();
+    c.interrupt();
+    ASSERT_EQ(ReceiveOn, 1);
+    ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() > before && windows_.back()->Picture().busy == 1; }));
+    ReceiveWindow& next = *windows_.back();
+    peer_->Send(lines(3, 0x90));
+    ASSERT_TRUE(WaitFor([&] { return next.record.linesStored >= 3; }));
+    EXPECT_EQ(next.Picture().Pixels()[(kFrameHeight - 1) * kFrameRowBytes], 0x90) << "stale line at the top";
+  }
+  SetProfilePath("");
+  ::unsetenv("KORVA_COM2");
 }
 
 TEST_F(ReceiveTest, TheNewWindowCommandEndsTheThreadAndOpensAWindow) {
