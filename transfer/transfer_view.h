@@ -8,6 +8,7 @@
 // must not wait for the user-interface thread (post, don't block).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,12 @@ class TransferView {
   TransferJob job;
   // The call sign has been stamped onto this view's picture.
   int callSignStamped = 0;
+  // The view's display scale (client width x 1/340). The user-interface
+  // thread writes it when the view is shown and whenever it is resized; the
+  // transmit thread reads it for the progress mark.
+  std::atomic<float> displayScale{0.0f};
+  // Where the progress mark of line `line` begins: y = line x display scale.
+  int ProgressMarkTop(int line) const { return static_cast<int>(static_cast<float>(line) * displayScale); }
 
   // Command 32771 (TX): switches transmission on, stopping reception and
   // starting the transmit thread, or, while one runs, off again.

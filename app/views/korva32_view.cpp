@@ -25,8 +25,8 @@ CKORVA32View::CKORVA32View() {
 CKORVA32View::~CKORVA32View() { JoinThread(); }
 
 void CKORVA32View::OnInitialUpdate() {
-  scale_ = static_cast<float>(width()) * korva::ui::kScalePerPixel;
-  Picture().displayScale = scale_;
+  displayScale = static_cast<float>(width()) * korva::ui::kScalePerPixel;
+  Picture().displayScale = displayScale.load();
   job.baseTitle = GetDocument()->GetTitle();
 }
 
@@ -38,7 +38,7 @@ void CKORVA32View::focusOutEvent(QFocusEvent* event) {
 }
 
 void CKORVA32View::LineStored(int line) {
-  PostUpdate(LineArea(line, scale_, width(), (width() * 3) / 4));
+  PostUpdate(LineArea(line, displayScale, width(), (width() * 3) / 4));
 }
 
 void CKORVA32View::UpdateAllViews() {
@@ -47,14 +47,14 @@ void CKORVA32View::UpdateAllViews() {
 
 void CKORVA32View::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintPicture(painter, width(), (width() * 3) / 4, scale_);
+  PaintPicture(painter, width(), (width() * 3) / 4, displayScale);
 }
 
 void CKORVA32View::resizeEvent(QResizeEvent* event) {
   if (CKORVA32App* app = TheApp()) app->settings.window_width_tx = width();
   PictureWindow::resizeEvent(event);
-  scale_ = static_cast<float>(width()) * korva::ui::kScalePerPixel;
-  if (GetDocument() != nullptr) Picture().displayScale = scale_;
+  displayScale = static_cast<float>(width()) * korva::ui::kScalePerPixel;
+  if (GetDocument() != nullptr) Picture().displayScale = displayScale.load();
 }
 
 void CKORVA32View::mouseDoubleClickEvent(QMouseEvent* event) {

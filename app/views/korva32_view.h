@@ -16,7 +16,6 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
 
   void OnInitialUpdate() override;
   void OnActivateView(bool activate, korva::ui::View* activated, korva::ui::View* deactivated) override;
-  float DisplayScale() const { return scale_; }
 
   // The window side of the transfer threads.
   CPicture& Picture() override { return PictureOf(); }
@@ -24,7 +23,7 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
   CChildFrame* Frame() override { return GetParentFrame(); }
   void SetDocumentTitle(const std::string& title) override { PostTitle(title); }
   void LineStored(int line) override;
-  void ProgressMark(int line) override { PostUpdate(ProgressMarkArea(line, scale_)); }
+  void ProgressMark(int line) override { PostUpdate(ProgressMarkArea(ProgressMarkTop(line))); }
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
   void UpdateAllViews() override;
 
@@ -33,7 +32,4 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  float scale_ = 0.0f;
 };

@@ -54,7 +54,7 @@ void PictureWindow::PaintPicture(QPainter& painter, int width, int height, float
     if (line > kProgressFrom) {
       painter.fillRect(QRect(0, 0, kProgressWidth, static_cast<int>(static_cast<float>(line) * scale)), kWorkspace);
     }
-    painter.fillRect(ProgressMarkArea(line, scale), kWorkspace);
+    painter.fillRect(ProgressMarkArea(static_cast<int>(static_cast<float>(line) * scale)), kWorkspace);
   }
 }
 
@@ -90,8 +90,8 @@ QRect PictureWindow::LineArea(int line, float scale, int width, int displayHeigh
   return {0, y, width, displayHeight / kFrameWidth + 3};
 }
 
-QRect PictureWindow::ProgressMarkArea(int line, float scale) const {
-  return {0, static_cast<int>(static_cast<float>(line) * scale), kProgressWidth, kProgressMarkHeight};
+QRect PictureWindow::ProgressMarkArea(int top) const {
+  return {0, top, kProgressWidth, kProgressMarkHeight};
 }
 
 void PictureWindow::OnPrint(QPainter& painter, const QRect& page) {

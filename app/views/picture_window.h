@@ -39,7 +39,8 @@ class PictureWindow : public View {
   void PostActivateFrame(CChildFrame* frame, korva::ShowCommand show);
   // The row where picture line `line` is shown, as the receive thread paints it.
   QRect LineArea(int line, float scale, int width, int displayHeight) const;
-  QRect ProgressMarkArea(int line, float scale) const;
+  // The progress mark whose top is at `top`.
+  QRect ProgressMarkArea(int top) const;
 
   void RegisterPrinting();
 };

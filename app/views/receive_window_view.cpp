@@ -28,7 +28,8 @@ ReceiveWindowView::~ReceiveWindowView() { JoinThread(); }
 void ReceiveWindowView::Measure(int displayHeight) {
   CPicture& picture = Picture();
   picture.clientWidth = width();
-  picture.displayScale = static_cast<float>(width()) * kScalePerPixel;
+  displayScale = static_cast<float>(width()) * kScalePerPixel;
+  picture.displayScale = displayScale.load();
   picture.displayHeight = displayHeight;
 }
 
@@ -59,7 +60,7 @@ void ReceiveWindowView::LineStored(int line) {
   PostUpdate(LineArea(line, picture.displayScale, picture.clientWidth, picture.displayHeight));
 }
 
-void ReceiveWindowView::ProgressMark(int line) { PostUpdate(ProgressMarkArea(line, Picture().displayScale)); }
+void ReceiveWindowView::ProgressMark(int line) { PostUpdate(ProgressMarkArea(ProgressMarkTop(line))); }
 
 void ReceiveWindowView::UpdateAllViews() {
   if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);

@@ -69,6 +69,7 @@ struct ViewRecord {
   mutable std::mutex mutex;
   std::vector<std::string> titles;
   std::vector<int> marks;
+  std::vector<int> markTops;  // where the view drew each mark
   std::vector<std::pair<CChildFrame*, ShowCommand>> activations;
   std::atomic<int> linesStored{0};
   std::atomic<int> lastLine{-1};
@@ -81,6 +82,10 @@ struct ViewRecord {
   std::vector<int> Marks() const {
     std::lock_guard lock(mutex);
     return marks;
+  }
+  std::vector<int> MarkTops() const {
+    std::lock_guard lock(mutex);
+    return markTops;
   }
   std::vector<std::pair<CChildFrame*, ShowCommand>> Activations() const {
     std::lock_guard lock(mutex);
@@ -111,6 +116,7 @@ class RecordingView : public Base {
   void ProgressMark(int line) override {
     std::lock_guard lock(record.mutex);
     record.marks.push_back(line);
+    record.markTops.push_back(this->ProgressMarkTop(line));
   }
   void ActivateFrame(CChildFrame* frame, ShowCommand show) override {
     std::lock_guard lock(record.mutex);

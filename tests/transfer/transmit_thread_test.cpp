@@ -153,6 +153,31 @@ TEST_F(TransmitTest, ASecondTxCommandEndsTheTransmissionAtOnce) {
   EXPECT_EQ(view.Picture().busy, 0);
 }
 
+TEST_F(TransmitTest, TheProgressMarksFollowAResizeDuringTheTransmission) {
+  StartPeer(Converter(sim::ConverterKind::SC3, 1));
+  SelectMode(M1);
+  ConverterType = 1;
+  PictureWindow view;
+  view.displayScale = 1.0f;
+  view.OnSend();
+  // The operator drags the window's edge to and fro meanwhile.
+  for (int i = 0; SendRunning == 1 || SendOn == 1; ++i) {
+    view.displayScale = i % 2 ? 2.0f : 1.0f;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const auto lines = view.record.Marks();
+  const auto tops = view.record.MarkTops();
+  ASSERT_EQ(lines.size(), 255u);
+  ASSERT_EQ(tops.size(), lines.size());
+  int doubled = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(tops[i] == lines[i] || tops[i] == 2 * lines[i]) << lines[i] << " at " << tops[i];
+    doubled += tops[i] == 2 * lines[i];
+  }
+  EXPECT_GT(doubled, 0);
+  EXPECT_LT(doubled, 255);
+}
+
 TEST_F(TransmitTest, AnSc3TransmissionWaitsForTheConvertersEnd) {
   StartPeer(Converter(sim::ConverterKind::TQ, 1));  // answers every line, never sends FF
   SelectMode(M1);
