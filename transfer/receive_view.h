@@ -17,9 +17,9 @@ class CReceiveView : public korva::TransferView {
   // stays there until the new picture has 15 lines.
   void StartReceive();
 
-  // The first paint starts reception into this view. A further view of the
-  // same receive document finds the picture busy and starts nothing, so at
-  // most one receive thread runs.
+  // The first paint starts reception into this view, once. Only the first
+  // view of a receive document does this: a further view of the same
+  // document (the window makes it with firstPaint set) starts nothing.
   void OnFirstPaint();
   int firstPaint = 0;
 

@@ -24,9 +24,14 @@ CKORVA32View::CKORVA32View() {
 
 CKORVA32View::~CKORVA32View() { JoinThread(); }
 
-void CKORVA32View::OnInitialUpdate() {
+void CKORVA32View::Measure() {
   displayScale = static_cast<float>(width()) * korva::ui::kScalePerPixel;
-  Picture().displayScale = displayScale.load();
+  SetShownSize(width(), (width() * 3) / 4);
+  if (GetDocument() != nullptr) Picture().displayScale = displayScale.load();
+}
+
+void CKORVA32View::OnInitialUpdate() {
+  Measure();
   job.baseTitle = GetDocument()->GetTitle();
 }
 
@@ -37,24 +42,19 @@ void CKORVA32View::focusOutEvent(QFocusEvent* event) {
   PictureWindow::focusOutEvent(event);
 }
 
-void CKORVA32View::LineStored(int line) {
-  PostUpdate(LineArea(line, displayScale, width(), (width() * 3) / 4));
-}
-
 void CKORVA32View::UpdateAllViews() {
   if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
 }
 
 void CKORVA32View::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintPicture(painter, width(), (width() * 3) / 4, displayScale);
+  PaintPicture(painter);
 }
 
 void CKORVA32View::resizeEvent(QResizeEvent* event) {
   if (CKORVA32App* app = TheApp()) app->settings.window_width_tx = width();
   PictureWindow::resizeEvent(event);
-  displayScale = static_cast<float>(width()) * korva::ui::kScalePerPixel;
-  if (GetDocument() != nullptr) Picture().displayScale = displayScale.load();
+  Measure();
 }
 
 void CKORVA32View::mouseDoubleClickEvent(QMouseEvent* event) {

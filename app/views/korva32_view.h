@@ -22,14 +22,18 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
   CKORVA32Doc* Document() override { return GetPictureDocument(); }
   CChildFrame* Frame() override { return GetParentFrame(); }
   void SetDocumentTitle(const std::string& title) override { PostTitle(title); }
-  void LineStored(int line) override;
-  void ProgressMark(int line) override { PostUpdate(ProgressMarkArea(ProgressMarkTop(line))); }
+  void LineStored(int line) override { PostLineStored(line); }
+  void ProgressMark(int line) override { PostProgressMark(line); }
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
   void UpdateAllViews() override;
 
  protected:
+  korva::TransferView& Transfer() override { return *this; }
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void Measure();
 };

@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include "app/framework/document.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
 #include "app/views/korva32_doc.h"
@@ -32,8 +34,15 @@ CKORVA32Doc* PictureWindow::GetPictureDocument() const { return static_cast<CKOR
 
 CPicture& PictureWindow::PictureOf() const { return GetPictureDocument()->Picture(); }
 
-void PictureWindow::PaintPicture(QPainter& painter, int width, int height, float scale) {
+void PictureWindow::SetShownSize(int width, int height) {
+  shown_width_ = width;
+  shown_height_ = height;
+}
+
+void PictureWindow::PaintPicture(QPainter& painter) {
   CPicture& picture = PictureOf();
+  const int width = shown_width_, height = shown_height_;
+  const float scale = Scale();
   painter.fillRect(rect(), palette().color(QPalette::Base));
   if (picture.Header() != nullptr && width > 0 && height > 0) {
     const auto lock = picture.LockFrame();
@@ -85,9 +94,24 @@ void PictureWindow::PostActivateFrame(CChildFrame* frame, korva::ShowCommand) {
       Qt::QueuedConnection);
 }
 
-QRect PictureWindow::LineArea(int line, float scale, int width, int displayHeight) const {
-  const int y = line == 0 ? 0 : static_cast<int>(scale * static_cast<float>(line) - 1.0f);
-  return {0, y, width, displayHeight / kFrameWidth + 3};
+void PictureWindow::PostLineStored(int line) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, line] {
+        Document* document = GetDocument();
+        if (document == nullptr) return;
+        for (View* view : document->Views()) {
+          if (auto* window = dynamic_cast<PictureWindow*>(view)) window->update(window->LineArea(line));
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void PictureWindow::PostProgressMark(int line) { PostUpdate(ProgressMarkArea(Transfer().ProgressMarkTop(line))); }
+
+QRect PictureWindow::LineArea(int line) {
+  const int y = line == 0 ? 0 : static_cast<int>(Scale() * static_cast<float>(line) - 1.0f);
+  return {0, y, shown_width_, shown_height_ / kFrameWidth + 3};
 }
 
 QRect PictureWindow::ProgressMarkArea(int top) const {
@@ -110,6 +134,8 @@ void PictureWindow::OnPrint(QPainter& painter, const QRect& page) {
   painter.drawImage(QRect(0, 0, width, height), frame);
   painter.restore();
 }
+
+void PictureWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void PictureWindow::RegisterPrinting() {
   On(korva::cmd::kFilePrint, [this] { PrintView(*this); });

@@ -25,10 +25,13 @@ ReceiveWindowView::ReceiveWindowView() {
 
 ReceiveWindowView::~ReceiveWindowView() { JoinThread(); }
 
+// The view keeps its own metrics and paints with them; the picture has
+// those of the window that measured last.
 void ReceiveWindowView::Measure(int displayHeight) {
   CPicture& picture = Picture();
-  picture.clientWidth = width();
   displayScale = static_cast<float>(width()) * kScalePerPixel;
+  SetShownSize(width(), displayHeight);
+  picture.clientWidth = width();
   picture.displayScale = displayScale.load();
   picture.displayHeight = displayHeight;
 }
@@ -36,6 +39,13 @@ void ReceiveWindowView::Measure(int displayHeight) {
 void ReceiveWindowView::OnInitialUpdate() {
   Measure((3 * width()) / 4);
   job.baseTitle = GetDocument()->GetTitle();
+  // Only the first window of a receive document receives; a further one
+  // ("Neues Fenster") shows the same picture and starts nothing, so at most
+  // one receive thread runs and the picture's reception is not begun again.
+  if (GetDocument()->Views().size() > 1) {
+    firstPaint = 1;
+    return;
+  }
   // The window is on the screen now. Starting here rather than at the first
   // paint means that a reception decided for this window always begins:
   // a window that is never painted (the main window minimized) would
@@ -55,22 +65,14 @@ void ReceiveWindowView::OnActivateView(bool, View*, View*) { CReceiveView::OnAct
 
 void ReceiveWindowView::OnDestroyFrame() { OnDestroyWindow(); }
 
-void ReceiveWindowView::LineStored(int line) {
-  CPicture& picture = Picture();
-  PostUpdate(LineArea(line, picture.displayScale, picture.clientWidth, picture.displayHeight));
-}
-
-void ReceiveWindowView::ProgressMark(int line) { PostUpdate(ProgressMarkArea(ProgressMarkTop(line))); }
-
 void ReceiveWindowView::UpdateAllViews() {
   if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
 }
 
 void ReceiveWindowView::paintEvent(QPaintEvent*) {
-  CPicture& picture = Picture();
   {
     QPainter painter(this);
-    PaintPicture(painter, picture.clientWidth, picture.displayHeight, picture.displayScale);
+    PaintPicture(painter);
   }
   OnFirstPaint();  // a no-op after the start at showing
 }

@@ -24,13 +24,14 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   CKORVA32Doc* Document() override { return GetPictureDocument(); }
   CChildFrame* Frame() override { return GetParentFrame(); }
   void SetDocumentTitle(const std::string& title) override { PostTitle(title); }
-  void LineStored(int line) override;
-  void ProgressMark(int line) override;
+  void LineStored(int line) override { PostLineStored(line); }
+  void ProgressMark(int line) override { PostProgressMark(line); }
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
   void UpdateAllViews() override;
   void InvalidateWindow() override { update(); }
 
  protected:
+  korva::TransferView& Transfer() override { return *this; }
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -93,12 +93,40 @@ TEST_F(DocumentsTest, RightClickInAReceiveWindowTurnsThePictureAndActivationSets
   EXPECT_EQ(RxLine, 20);
   EXPECT_EQ(picture.Pixels()[(kFrameHeight - 1) * kFrameRowBytes], 100);  // the top line
   EXPECT_EQ(picture.Pixels()[0], 99);                                    // the bottom line
+  // That press was the first half of a double-click: the second half turns nothing.
+  for (QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonDblClick ? Qt::RightButton : Qt::NoButton;
+    QMouseEvent half(type, at, view->mapToGlobal(at), Qt::RightButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &half);
+  }
+  EXPECT_EQ(RxLine, 20);
+  EXPECT_EQ(picture.Pixels()[(kFrameHeight - 1) * kFrameRowBytes], 100);
 
   Execute(cmd::kFileNew);
   EXPECT_EQ(RestartAllowed, 1);
   EXPECT_EQ(RaiseReceiveWindow, 0);
   receive->ActivateFrame();
   EXPECT_EQ(RaiseReceiveWindow, 1);
+}
+
+TEST_F(DocumentsTest, ASecondWindowOnAReceivedPictureStartsNoReception) {
+  app_->OpenReceiveWindow();
+  CChildFrame* receive = Windows().back();
+  ASSERT_TRUE(WaitFor([&] { return ReceiveRunning == 0 && Title(receive).find('(') != std::string::npos; }));
+  ui::Document* document = receive->GetActiveView()->GetDocument();
+  const std::string title = document->GetTitle();
+  CReceiveView* receiving = ReceivingView;
+  ASSERT_NE(receiving, nullptr);
+  RxLine = 120;
+
+  Execute(cmd::kWindowNew);
+  ASSERT_EQ(Windows().size(), 2u);
+  EXPECT_EQ(Windows()[1]->GetActiveView()->GetDocument(), document);
+  Pump(300);
+  EXPECT_EQ(ReceivingView, receiving);
+  EXPECT_EQ(RxLine, 120);
+  EXPECT_EQ(document->GetTitle(), title);
+  EXPECT_EQ(ReceiveRunning, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "converter/process_values.h"
 #include "picture/frame.h"
 #include "picture/picture.h"
+#include "transfer/receive_view.h"
 #include "platform/profile.h"
 
 namespace korva::test {
@@ -62,6 +63,28 @@ TEST_F(TransferWindowTest, PicturesArriveInReceiveWindowsStampedWithTheirTime) {
     EXPECT_EQ(colour, QColor(pixel[2], pixel[1], pixel[0])) << "x " << x;
   }
   EXPECT_NE(picture.Pixels()[(kFrameHeight - 1) * kFrameRowBytes], kFrameFill);
+}
+
+TEST_F(TransferWindowTest, ASecondWindowOfAReceiveWindowShowsTheLinesAsTheyArrive) {
+  UseConverter({"--interval", "60", "--pause", "0.1"});  // lines at the radio's pace
+  WriteReadyProfile();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitFor([] { return ReceiveRunning == 1 && RxLine > 3; }, 20000)) << converter_->Log();
+  CChildFrame* first = Windows()[0];
+  Execute(cmd::kWindowNew);
+  ASSERT_EQ(Windows().size(), 2u);
+  CChildFrame* second = Windows()[1];
+  Pump(100);
+  const int line = RxLine + 3;
+  ASSERT_TRUE(WaitFor([&] { return RxLine > line + 1; }, 20000)) << converter_->Log();
+  Pump(200);
+  CPicture& picture = PictureIn(first);
+  const int x = second->GetActiveView()->width() / 2;
+  const BYTE* pixel = picture.Pixels() + (kFrameHeight - 1 - line) * kFrameRowBytes + (x * kFrameWidth / second->GetActiveView()->width()) * 3;
+  ASSERT_NE(QColor(pixel[2], pixel[1], pixel[0]), QColor(kFrameFill, kFrameFill, kFrameFill));
+  EXPECT_EQ(OnScreen(second, QPoint(x, static_cast<int>((line + 0.5f) * picture.displayScale))),
+            QColor(pixel[2], pixel[1], pixel[0]));
+  EXPECT_EQ(ReceivingView, dynamic_cast<CReceiveView*>(first->GetActiveView()));
 }
 
 TEST_F(TransferWindowTest, TransmissionFromAPictureWindowEndsWithTheResumeBlockAndTitle) {
