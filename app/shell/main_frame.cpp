@@ -30,6 +30,7 @@
 #include "app/shell/splash_window.h"
 #include "app/qt/qt_message_box.h"
 #include "app/shell/toolbar_icons.h"
+#include "app/shell/window_list.h"
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
 #include "picture/load_mode.h"
@@ -172,6 +173,7 @@ std::vector<QMenu*> CMainFrame::BuildMenus(const std::vector<korva::ui::Popup>& 
       menu->addAction(actions_->Get(entry.id));
     }
     const bool isFileMenu = !popup.entries.empty() && popup.entries.front().id == kFileNew;
+    if (!popup.entries.empty() && popup.entries.front().id == kWindowNew) new korva::ui::WindowList(mdi_, menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, isFileMenu] {
       MenuOpened();
       if (isFileMenu) UpdateRecentFiles(menu);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +122,46 @@ TEST_F(FrameTest, DocumentMenuHasTheCommandsInOrderAndGetsTheTipEntryOnce) {
   EXPECT_TRUE(entries[1]->isSeparator());
   EXPECT_FALSE(Enabled(cmd::kConfig));
   EXPECT_FALSE(Enabled(cmd::kContextHelp));
+}
+
+TEST_F(FrameTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
+  StartReady();
+  Execute(cmd::kReceive);  // no receive windows in between
+  for (int i = 0; i < 3; ++i) Execute(cmd::kFileNew);
+  QMenu* menu = Popup(Frame().menuBar(), "&Fenster");
+  ASSERT_NE(menu, nullptr);
+  // The entries below the commands: text, and whether checked.
+  auto listed = [&] {
+    OpenAndClose(menu);
+    std::vector<std::pair<std::string, bool>> entries;
+    const QList<QAction*> all = menu->actions();
+    for (qsizetype i = 5; i < all.size(); ++i) entries.emplace_back(all[i]->text().toStdString(), all[i]->isChecked());
+    EXPECT_TRUE(all.size() > 4 && all[4]->isSeparator());
+    return entries;
+  };
+  using Entries = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(listed(), (Entries{{"&1 KORVA_1", false}, {"&2 KORVA_2", false}, {"&3 KORVA_3", true}}));
+  menu->actions()[6]->trigger();
+  EXPECT_EQ(Frame().ActiveChild(), Windows()[1]);
+  EXPECT_EQ(listed(), (Entries{{"&1 KORVA_1", false}, {"&2 KORVA_2", true}, {"&3 KORVA_3", false}}));
+
+  // Past nine: the active window takes the ninth place, the rest come in a list.
+  for (int i = 0; i < 8; ++i) Execute(cmd::kFileNew);
+  const Entries entries = listed();
+  ASSERT_EQ(entries.size(), 10u);
+  EXPECT_EQ(entries[8], (std::pair<std::string, bool>{"&9 KORVA_11", true}));
+  EXPECT_EQ(entries[9], (std::pair<std::string, bool>{"Weitere Fenster...", false}));
+  on_dialog = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Fenster auswählen");
+    auto* list = dialog.findChild<QListWidget*>("windows");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 11);
+    EXPECT_EQ(list->currentRow(), 10);
+    list->setCurrentRow(9);
+    ClickOk(dialog);
+  };
+  menu->actions().back()->trigger();
+  EXPECT_EQ(Frame().ActiveChild(), Windows()[9]);
 }
 
 TEST_F(FrameTest, NoDocumentMenuGetsAHelpPopupWithOnlyTheTipEntry) {
