@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/modal.h"
 
 namespace korva::ui {
@@ -72,13 +71,8 @@ QMdiSubWindow* ChooseWindow(QWidget* parent, QMdiArea* area) {
   for (QMdiSubWindow* window : windows) list->addItem(window->windowTitle());
   list->setCurrentRow(static_cast<int>(windows.indexOf(area->currentSubWindow())));
   layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
+  layout->addWidget(NewOkCancel(&dialog));
   // The windows may change while the dialog is open.
   QList<QPointer<QMdiSubWindow>> guarded;
   for (QMdiSubWindow* window : windows) guarded << window;
