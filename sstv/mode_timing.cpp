@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "converter/slant.h"
+
 namespace korva::sstv {
 
 namespace {
@@ -88,6 +90,13 @@ double ModeTiming::picture_ms() const { return header_ms() + frame_pulse_ms + li
 const ModeTiming& TimingOf(int mode) {
   if (mode < 0 || mode >= static_cast<int>(kTimings.size())) throw std::out_of_range("no such mode");
   return kTimings[static_cast<std::size_t>(mode)];
+}
+
+double ClockCorrectionOfSlant(int mode, std::uint16_t value) {
+  const int slot = SlantIndexOfMode(mode);
+  if (slot < 0) return 0;
+  constexpr double kPerStep = 1e-5;
+  return (static_cast<double>(kSlantSettings[static_cast<std::size_t>(slot)].default_value) - value) * kPerStep;
 }
 
 int ModeOfVis(int vis) {

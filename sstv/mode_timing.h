@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace korva::sstv {
@@ -62,5 +63,11 @@ const ModeTiming& TimingOf(int mode);
 
 // The mode a VIS code announces, or -1.
 int ModeOfVis(int vis);
+
+// The converter's manual slant value of a colour mode (register "$" of its
+// mode block) as a relative correction of the line period: the default
+// value means none, each step above it makes lines 10 ppm shorter, as a
+// timer reloaded from it would. 0 for the black-and-white modes.
+double ClockCorrectionOfSlant(int mode, std::uint16_t value);
 
 }  // namespace korva::sstv

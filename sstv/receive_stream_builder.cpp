@@ -20,11 +20,12 @@ void ReceiveStreamBuilder::Line(int, std::span<const std::uint8_t> samples, doub
 void ReceiveStreamBuilder::PictureEnd(int) {}
 
 std::vector<std::uint8_t> DemodulateToStream(const std::vector<float>& samples, int rate,
-                                             std::optional<int> forced_mode) {
+                                             std::optional<int> forced_mode, double clock_correction) {
   std::vector<std::uint8_t> stream;
   ReceiveStreamBuilder builder([&](TimedBytes b) { stream.insert(stream.end(), b.bytes.begin(), b.bytes.end()); });
   Demodulator demodulator(rate, builder);
   demodulator.ForceMode(forced_mode);
+  demodulator.SetClockCorrection(clock_correction);
   demodulator.Feed(samples);
   demodulator.Finish();
   return stream;

@@ -40,6 +40,7 @@ class ReceiveStreamBuilder final : public Demodulator::Listener {
 
 // Demodulates a whole recording into one receive stream.
 std::vector<std::uint8_t> DemodulateToStream(const std::vector<float>& samples, int rate,
-                                             std::optional<int> forced_mode = std::nullopt);
+                                             std::optional<int> forced_mode = std::nullopt,
+                                             double clock_correction = 0);
 
 }  // namespace korva::sstv

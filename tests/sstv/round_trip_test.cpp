@@ -136,6 +136,19 @@ TEST(SstvRoundTrip, ASoundCard200PpmOffStillGivesStraightPictures) {
   }
 }
 
+TEST(SstvRoundTrip, TheManualSlantValueCorrectsFirstForAClockFarOff) {
+  // A sender 0.3 % fast drifts out of the syncs' reach before the fit has
+  // seen enough lines; the slant value 300 steps above the default puts
+  // the lines back where they are.
+  const sim::Frame picture = SmoothPicture();
+  const std::vector<float> audio = PictureAudio(picture, kModeM1, kRate, 3e-3);
+  const sim::Frame reference = Assemble(SyntheticStream(picture, kModeM1), kModeM1);
+  EXPECT_LT(Psnr(Assemble(sstv::DemodulateToStream(audio, kRate), kModeM1), reference), 20);
+  const double correction = sstv::ClockCorrectionOfSlant(kModeM1, 64508 + 300);
+  EXPECT_DOUBLE_EQ(correction, -3e-3);
+  EXPECT_GE(Psnr(Assemble(sstv::DemodulateToStream(audio, kRate, std::nullopt, correction), kModeM1), reference), 30);
+}
+
 TEST(SstvRoundTrip, ALostVisDecodesWithTheModeGiven) {
   const sim::Frame picture = SmoothPicture();
   std::vector<float> audio = PictureAudio(picture, kModeM1, kRate);

@@ -95,6 +95,7 @@ void ConverterSession::OnMode(const Command& c) {
     return;
   }
   mode_ = index;
+  slant_ = c.registers[3];
   std::string line = std::string("mode ") + kModeNames[index] + " (VIS " + std::to_string(vis) + ", " +
                      (IsColourMode(index) ? "colour" : "B/W");
   if (IsColourMode(index)) line += ", slant " + std::to_string(c.registers[3]);
@@ -195,14 +196,17 @@ void ConverterSession::StartPicture(TimePoint now) {
 }
 
 // The recording as the converter would hear it in the selected mode; the
-// mode decides, as the mode block does for the box.
+// mode block decides, as it does for the box.
 const std::vector<sstv::TimedBytes>& ConverterSession::RecordingStream() {
-  if (recording_mode_ == mode_) return recording_stream_;
+  if (recording_mode_ == mode_ && recording_slant_ == slant_) return recording_stream_;
   recording_stream_.clear();
   recording_mode_ = mode_;
+  recording_slant_ = slant_;
   sstv::ReceiveStreamBuilder builder([this](sstv::TimedBytes b) { recording_stream_.push_back(std::move(b)); });
   sstv::Demodulator demodulator(options_.recording->rate, builder);
   demodulator.ForceMode(mode_);
+  // The manual slant value corrects the timing first; the syncs do the rest.
+  demodulator.SetClockCorrection(sstv::ClockCorrectionOfSlant(mode_, slant_));
   demodulator.Feed(options_.recording->samples);
   demodulator.Finish();
   return recording_stream_;

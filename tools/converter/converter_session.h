@@ -102,7 +102,9 @@ class ConverterSession {
   std::size_t stream_at_ = 0;
   TimePoint stream_t0_{};
   std::size_t picture_index_ = 0;
-  int recording_mode_ = -1;                       // the mode the recording was demodulated in
+  std::uint16_t slant_ = 0;                       // register "$" of the last colour mode block
+  int recording_mode_ = -1;                       // the mode and slant the recording was demodulated with
+  std::uint16_t recording_slant_ = 0;
   std::vector<sstv::TimedBytes> recording_stream_;
 
   // Transmit.

@@ -1,0 +1,108 @@
+// The SSTV modem's speed as a multiple of real time (seconds of audio made
+// or taken per second of one core, counter "x_real_time"):
+//  - encoding a picture to samples, and to a WAV file;
+//  - decoding a recording into the receive stream, at 11025 and 48000 Hz;
+//  - the floor: sox writing the same length of a plain tone to a WAV file.
+//
+//   bench_sstv --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "converter/modes.h"
+#include "sstv/audio_file.h"
+#include "sstv/modulator.h"
+#include "sstv/receive_stream_builder.h"
+
+namespace {
+
+using namespace korva::sstv;
+
+std::vector<std::uint8_t> Picture() {
+  std::vector<std::uint8_t> frame(kFrameBytes);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    frame[i] = static_cast<std::uint8_t>(128 + 100 * std::sin(static_cast<double>(i) * 0.001));
+  }
+  return frame;
+}
+
+std::string TempWav() { return "/tmp/korva-bench-" + std::to_string(::getpid()) + ".wav"; }
+
+void RealTime(benchmark::State& state, double audio_seconds) {
+  state.counters["x_real_time"] =
+      benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Argument pairs: mode, sample rate.
+void BM_Encode(benchmark::State& state) {
+  const auto frame = Picture();
+  const int mode = static_cast<int>(state.range(0));
+  const int rate = static_cast<int>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(Modulator(mode, rate).Picture(frame));
+  RealTime(state, TimingOf(mode).picture_ms() / 1000);
+}
+
+void BM_EncodeToWav(benchmark::State& state) {
+  const auto frame = Picture();
+  const int mode = static_cast<int>(state.range(0));
+  const int rate = static_cast<int>(state.range(1));
+  const std::string file = TempWav();
+  std::string error;
+  for (auto _ : state) {
+    if (!WriteAudio(file, {Modulator(mode, rate).Picture(frame), rate}, error)) state.SkipWithError(error.c_str());
+  }
+  std::remove(file.c_str());
+  RealTime(state, TimingOf(mode).picture_ms() / 1000);
+}
+
+void BM_Decode(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int rate = static_cast<int>(state.range(1));
+  const std::vector<float> audio = Modulator(mode, rate).Picture(Picture());
+  for (auto _ : state) benchmark::DoNotOptimize(DemodulateToStream(audio, rate));
+  RealTime(state, TimingOf(mode).picture_ms() / 1000);
+}
+
+// The same length of tone as an M1 picture, by sox into a WAV file; the
+// time is the CPU time of the sox process, so that it compares with the
+// others, which count this process's CPU time.
+double ChildCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_SoxTone(benchmark::State& state) {
+  const double seconds = TimingOf(korva::kModeM1).picture_ms() / 1000;
+  const std::string file = TempWav();
+  const std::string command = "sox -n -r " + std::to_string(state.range(0)) + " -b 16 '" + file + "' synth " +
+                              std::to_string(seconds) + " sine 1900";
+  for (auto _ : state) {
+    const double before = ChildCpuSeconds();
+    if (std::system(command.c_str()) != 0) state.SkipWithError("sox failed");
+    state.SetIterationTime(ChildCpuSeconds() - before);
+  }
+  std::remove(file.c_str());
+  RealTime(state, seconds);
+}
+
+BENCHMARK(BM_Encode)->Args({korva::kModeM1, 48000})->Args({korva::kModeM1, 11025})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeToWav)->Args({korva::kModeM1, 48000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoxTone)->Arg(48000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)
+    ->Args({korva::kModeM1, 48000})
+    ->Args({korva::kModeM1, 11025})
+    ->Args({6 /* S1 */, 48000})
+    ->Args({0 /* 8 s B/W */, 48000})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
