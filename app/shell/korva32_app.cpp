@@ -16,6 +16,8 @@
 #include "app/qt/qt_message_box.h"
 #include "app/views/receive_window_view.h"
 #include "app/dialogs/slant_dialog.h"
+#include "app/station/daten_doc.h"
+#include "app/station/daten_view.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
 #include "picture/document_templates.h"
@@ -30,10 +32,6 @@ namespace {
 CKORVA32App* g_app = nullptr;
 
 constexpr int kStartFailed = 1;  // exit status of a start that failed
-
-// The station database's windows come with the database; until then its
-// document type is registered with an empty view.
-class StationPlaceholderView : public korva::ui::View {};
 
 }  // namespace
 
@@ -120,8 +118,8 @@ void CKORVA32App::RegisterDocumentTypes() {
         view = [] { return new korva::ui::ReceiveWindowView; };
         break;
       case korva::TemplateView::StationDatabase:
-        document = [] { return new korva::ui::Document; };
-        view = [] { return new StationPlaceholderView; };
+        document = [] { return new CDatenDoc; };
+        view = [] { return new CDatenView; };
         break;
     }
     auto* registered = docs_.AddDocTemplate(
@@ -179,6 +177,10 @@ void CKORVA32App::RegisterCommands() {
   OnUpdateUIRange(kFileMruFirst, kFileMruFirst + kRecentFileCount - 1, [this](CmdUI& cmd) {
     cmd.Enable(cmd.id - kFileMruFirst < static_cast<int>(docs_.Recent().Entries().size()));
   });
+  On(kStationDatabase, [this] {
+    if (station_template_ != nullptr) CDatenView::OpenOrActivate(*station_template_, settings.window_width);
+  });
+  OnUpdateUI(kStationDatabase, [](CmdUI& cmd) { cmd.SetRadio(CDatenView::WindowOpen()); });
   On(kAppExit, [this] {
     if (main_frame_) main_frame_->close();
   });
