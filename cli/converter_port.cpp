@@ -19,8 +19,6 @@ namespace korva::cli {
 
 namespace {
 
-constexpr const char* kModeNames[kModeCount] = {"BW8", "BW16", "BW32", "BW64", "M1",  "M2",
-                                                "S1",  "S2",   "DX",   "W120", "W180"};
 constexpr int kTickMs = 50;
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -39,7 +37,7 @@ std::optional<int> TakeOptionalMode(Arguments& arguments) {
   const auto name = arguments.TakeValue("mode");
   if (!name) return std::nullopt;
   for (int i = 0; i < kModeCount; ++i) {
-    if (*name == kModeNames[i]) return i;
+    if (*name == kModeShortNames[i]) return i;
   }
   throw UsageError("unknown mode \"" + *name + "\" (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64)");
 }

@@ -183,6 +183,7 @@ void ConverterControl::OnReceive() {
 void ConverterControl::OnMode(int index) {
   if (index < 0 || index >= kModeCount) return;
   current_mode = index;
+  SelectedMode = index;
   const int slot = SlantIndexOfMode(index);
   const ModeBlock block = BuildModeBlock(index, slot >= 0 ? slant[slot] : 0);
   ComPort.PurgeComm(kPurgeForCommand);

@@ -78,6 +78,10 @@ extern const std::array<ModeDefinition, kModeCount> kModes;
 
 inline constexpr bool IsColourMode(int index) { return index >= kFirstColourMode && index < kModeCount; }
 
+// Short names by mode index, as the command line and file names use them.
+inline constexpr std::array<const char*, kModeCount> kModeShortNames = {"BW8", "BW16", "BW32", "BW64", "M1",  "M2",
+                                                                       "S1",  "S2",   "DX",   "W120", "W180"};
+
 // The index of a mode command id, or -1.
 int ModeIndexOfCommand(int command);
 

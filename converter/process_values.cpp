@@ -20,6 +20,7 @@ std::atomic<CChildFrame*> ReceivingFrame{nullptr};
 std::atomic<int> MinLines{0};
 std::atomic<int> EPromSet{0};
 std::atomic<int> ConverterType{0};
+std::atomic<int> SelectedMode{0};
 
 std::atomic<int> LineBytes{0};
 std::atomic<int> SegmentEnd1{0};
@@ -55,7 +56,7 @@ ModeParameters CurrentModeParameters() {
 void ResetProcessValues() {
   ComPort.Close();
   for (auto* v : {&ReceiveOn, &SavedReceiveOn, &ReceiveRunning, &SendOn, &SendRunning, &RxLine, &TxLine,
-                  &MinLines, &EPromSet, &ConverterType}) {
+                  &MinLines, &EPromSet, &ConverterType, &SelectedMode}) {
     v->store(0);
   }
   RestartAllowed = 1;

@@ -29,6 +29,7 @@ extern std::atomic<CChildFrame*> ReceivingFrame;
 extern std::atomic<int> MinLines;           // minimum lines of a received picture ("Min. Bild")
 extern std::atomic<int> EPromSet;           // 0 = EPROM set A, 1 = B ("EProm")
 extern std::atomic<int> ConverterType;      // 0 = "TQ-Konverter", 1 = "SC3" ("SC3")
+extern std::atomic<int> SelectedMode;       // index of the mode last sent to the converter
 
 // The selected mode's line layout (see modes.h); all 0 until the first mode command.
 extern std::atomic<int> LineBytes;

@@ -10,6 +10,7 @@
 #include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "transfer/receive_assembler.h"
+#include "transfer/received_pictures.h"
 #include "transfer/title_stamps.h"
 
 namespace korva {
@@ -73,6 +74,7 @@ unsigned ReceiveThread(TransferJob* job) {
 
   picture.DiscardRollingFrame();
   job->view->SetDocumentTitle(ReceiveTitle(job->baseTitle, sink.stamp));
+  if (RxLine > MinLines) PictureReceived(picture, sink.stamp);
   picture.busy = 0;
   ReceiveRunning = 0;
   return 0;

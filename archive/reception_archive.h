@@ -1,0 +1,40 @@
+// The archive fed by reception: every picture the receive thread finishes
+// with more than MinLines lines goes into the archive while it is active,
+// named after the mode last selected and stamped with the station's call
+// sign. The receive thread only copies the frame into the queue.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "archive/archive_settings.h"
+#include "archive/picture_archive.h"
+
+namespace korva {
+
+class ReceptionArchive {
+ public:
+  // Takes the receive thread's pictures from now on.
+  ReceptionArchive(const ArchiveSettings& settings, PictureArchive::Reporter report);
+  // Takes no more, and writes what is still waiting.
+  ~ReceptionArchive();
+  ReceptionArchive(const ReceptionArchive&) = delete;
+  ReceptionArchive& operator=(const ReceptionArchive&) = delete;
+
+  bool Active() const { return active_; }
+  void SetActive(bool active) { active_ = active; }
+  // The call sign written into the pictures from now on.
+  void SetStation(const std::string& call_sign);
+
+  PictureArchive& Archive() { return archive_; }
+
+ private:
+  PictureArchive archive_;
+  std::atomic<bool> active_;
+  std::mutex station_mutex_;
+  std::string station_;
+};
+
+}  // namespace korva

@@ -1,0 +1,91 @@
+// Which pictures the receive thread hands on at its end (to the archive):
+// those with more than MinLines lines, complete or cut short by RX off.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "converter/converter_link.h"
+#include "converter/process_values.h"
+#include "link_fixture.h"
+#include "picture/frame.h"
+#include "transfer/received_pictures.h"
+#include "transfer/reception.h"
+
+namespace korva::test {
+namespace {
+
+constexpr int kM1 = 4;
+
+// `count` M1 lines of one grey value, each closed by its mark.
+Bytes Lines(int count, BYTE value) {
+  Bytes line(1023, value);
+  line.push_back(0x01);
+  Bytes out;
+  for (int i = 0; i < count; ++i) out.insert(out.end(), line.begin(), line.end());
+  return out;
+}
+
+class ReceivedPictureTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    SetReceivedPictureHook([this](const ReceivedPicture& picture) {
+      std::lock_guard lock(mutex_);
+      frames_.emplace_back(picture.frame, picture.frame + kFrameBytes);
+    });
+  }
+  void TearDown() override {
+    SetReceivedPictureHook({});
+    LinkTest::TearDown();
+  }
+  std::vector<std::vector<BYTE>> Frames() {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  static std::vector<BYTE> FrameOf(CPicture& picture) {
+    return {picture.Pixels(), picture.Pixels() + kFrameBytes};
+  }
+  void SwitchReceptionOff() {
+    ReceiveOn = 0;
+    ComPort.PurgeComm(kPurgeAll);
+    ASSERT_TRUE(WaitFor([] { return ReceiveRunning == 0; }));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::vector<BYTE>> frames_;
+};
+
+TEST_F(ReceivedPictureTest, OnlyPicturesWithMoreThanMinLinesCompleteOrCutByRxOff) {
+  StartPeer(std::nullopt);
+  SelectMode(kM1);
+  RaiseReceiveWindow = 0;
+  ReceiveOn = 1;
+  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+
+  // 180 lines and a start begin the picture again: nothing yet. 181 and a
+  // start complete it.
+  peer_->Send(Bytes{0xFF} + Lines(180, 0x50) + Bytes{0xFF} + Lines(181, 0x60) + Bytes{0xFF});
+  ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 2; }));
+  ASSERT_EQ(Frames().size(), 1u);
+  EXPECT_EQ(Frames()[0], FrameOf(windows_[0]->Picture()));
+
+  // RX off after 100 lines: too short to count.
+  ReceiveWindow& second = *windows_[1];
+  peer_->Send(Lines(100, 0x70));
+  ASSERT_TRUE(RunTimerUntil([&] { return second.record.linesStored == 100; }));
+  SwitchReceptionOff();
+  EXPECT_EQ(Frames().size(), 1u);
+
+  // Taken up again and cut by RX off after 190 more lines: it counts.
+  ReceiveOn = 1;
+  ASSERT_TRUE(RunTimerUntil([&] { return second.Picture().busy == 1; }));
+  peer_->Send(Lines(190, 0x80));
+  ASSERT_TRUE(RunTimerUntil([&] { return second.record.linesStored == 290; }));
+  SwitchReceptionOff();
+  ASSERT_EQ(Frames().size(), 2u);
+  EXPECT_EQ(Frames()[1], FrameOf(second.Picture()));
+}
+
+}  // namespace
+}  // namespace korva::test

@@ -1,0 +1,31 @@
+#include "transfer/received_pictures.h"
+
+#include <mutex>
+#include <utility>
+
+#include "picture/picture.h"
+
+namespace korva {
+namespace {
+
+std::mutex g_hookMutex;
+ReceivedPictureHook g_hook;
+
+}  // namespace
+
+void SetReceivedPictureHook(ReceivedPictureHook hook) {
+  std::lock_guard lock(g_hookMutex);
+  g_hook = std::move(hook);
+}
+
+void PictureReceived(const CPicture& picture, std::time_t stamp) {
+  // Held through the call, so that whoever removes the hook can go once
+  // SetReceivedPictureHook has returned.
+  std::lock_guard lock(g_hookMutex);
+  if (!g_hook) return;
+  // A QRM repair or rotation on the user-interface thread must not tear it.
+  const auto frame = picture.LockFrame();
+  g_hook({picture.Pixels(), stamp});
+}
+
+}  // namespace korva
