@@ -87,5 +87,6 @@ inline constexpr int kCallSignShadow = 32850;
 inline constexpr int kStampCallSign = 32851;
 inline constexpr int kNextWindow = 32852;
 inline constexpr int kStationDatabase = 32853;
+inline constexpr int kArchive = 32860;  // received pictures kept in the archive folder
 
 }  // namespace korva::cmd

@@ -64,6 +64,7 @@ const std::map<int, std::string_view>& Strings() {
       {kShadow, "Text mit Schatten\nSchatten"},
       {kNextWindow, "Activiere das nächste Fenster\nNächstes Fenster"},
       {kStationDatabase, "Datenbank\nDatenbank"},
+      {kArchive, "Jedes empfangene Bild als PNG-Datei im Archivordner ablegen\nArchiv"},
   };
   return strings;
 }

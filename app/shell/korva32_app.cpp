@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "archive/reception_archive.h"
 #include "app/dialogs/info_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
@@ -22,6 +23,8 @@
 #include "converter/process_values.h"
 #include "picture/document_templates.h"
 #include "picture/load_mode.h"
+#include "converter/converter_link.h"
+#include "platform/message_box.h"
 #include "transfer/reception.h"
 
 using namespace korva::cmd;
@@ -61,12 +64,14 @@ BOOL CKORVA32App::InitInstance() {
   };
   hooks.init_framework = [this] {
     QApplication::setWindowIcon(korva::ui::ProgramIcon());
+    StartArchive();
     korva::LoadMode = settings.convert;
     docs_.Recent().Load();
   };
   hooks.register_document_types = [this] { RegisterDocumentTypes(); };
   hooks.create_main_frame = [this] {
     main_frame_ = std::make_unique<CMainFrame>(*this);
+    UpdateArchiveStation();
     return main_frame_->Create();
   };
   // No document is made or opened at start-up, whatever the command line says.
@@ -90,6 +95,8 @@ int CKORVA32App::ExitInstance() {
     korva::ui::UiThreadWaiting waiting;
     code = ConverterControl::ExitInstance();
   }
+  // With reception over, what still waits for the disk is written.
+  archive_.reset();
   docs_.Recent().Save();
   return code;
 }
@@ -135,6 +142,21 @@ void CKORVA32App::ShowChildFrame(CChildFrame* frame) { main_frame_->ShowChildFra
 
 void CKORVA32App::OpenReceiveWindow() {
   if (receive_template_ != nullptr && main_frame_ != nullptr) receive_template_->OpenDocumentFile(std::string());
+}
+
+void CKORVA32App::StartArchive() {
+  if (archive_) return;
+  // Told from the archive's own thread; the box comes on the user-interface
+  // thread, and the archive goes on without waiting for it.
+  archive_ = std::make_unique<korva::ReceptionArchive>(korva::ReadArchiveSettings(), [](const std::string& message) {
+    QMetaObject::invokeMethod(
+        qApp, [message] { MessageBox(nullptr, message.c_str(), korva::kAppCaption, MB_OK | MB_ICONEXCLAMATION); },
+        Qt::QueuedConnection);
+  });
+}
+
+void CKORVA32App::UpdateArchiveStation() {
+  if (archive_) archive_->SetStation(korva::CallSign);
 }
 
 void CKORVA32App::OpenRecentFile(int index) {
@@ -189,4 +211,10 @@ void CKORVA32App::RegisterCommands() {
     dialog.DoModal();
   });
   On(kTipOfTheDay, [this] { korva::ui::RunTipOfTheDay(main_frame_.get()); });
+  On(kArchive, [this] {
+    if (!archive_) return;
+    archive_->SetActive(!archive_->Active());
+    korva::WriteArchiveActive(archive_->Active());
+  });
+  OnUpdateUI(kArchive, [this](CmdUI& cmd) { cmd.SetCheck(archive_ && archive_->Active()); });
 }

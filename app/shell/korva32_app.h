@@ -13,6 +13,10 @@
 #include "app/framework/doc_manager.h"
 #include "converter/converter_control.h"
 
+namespace korva {
+class ReceptionArchive;
+}
+
 class CMainFrame;
 class CComPortDlg;
 class CSlantDlg;
@@ -47,13 +51,20 @@ class CKORVA32App : public korva::ConverterControl,
   // A new, visible receive window; its first paint starts reception.
   void OpenReceiveWindow();
 
+  // The archive of received pictures (from start-up to exit).
+  korva::ReceptionArchive* Archive() const { return archive_.get(); }
+  // The call sign the archive writes into the pictures follows the station's.
+  void UpdateArchiveStation();
+
  private:
   void RegisterDocumentTypes();
   void RegisterCommands();
   void OpenRecentFile(int index);
+  void StartArchive();
 
   korva::ui::DocManager docs_;
   korva::CommandLineInfo command_line_;
+  std::unique_ptr<korva::ReceptionArchive> archive_;
   std::unique_ptr<CMainFrame> main_frame_;
   std::unique_ptr<CComPortDlg> port_dialog_;
   std::unique_ptr<CSlantDlg> slant_dialog_;

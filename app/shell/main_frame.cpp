@@ -285,6 +285,7 @@ void CMainFrame::OnActivated(CChildFrame* frame) {
 void CMainFrame::OnTimer() {
   if (closed_) return;
   korva::RestartReception([this] { app_.OpenReceiveWindow(); });
+  app_.UpdateArchiveStation();
   UpdateDatePane();
 }
 

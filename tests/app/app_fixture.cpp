@@ -64,6 +64,8 @@ std::string ConverterProcess::Log() const { return ReadText(log_); }
 
 void AppFixture::SetUp() {
   ::setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+  // Received pictures go to the scratch directory's archive, not the user's.
+  ::setenv("XDG_PICTURES_DIR", (dir_ / "Pictures").c_str(), 1);
   SetProfilePath(dir_ / "KORVA32/KORVA32.ini");
   boxes_ = std::make_unique<MessageBoxRecorder>();
   ui::SetModalHook([this](QDialog& dialog) {
@@ -81,6 +83,7 @@ void AppFixture::TearDown() {
   converter_.reset();
   bare_.reset();
   for (int n = 1; n <= 4; ++n) ::unsetenv(("KORVA_COM" + std::to_string(n)).c_str());
+  ::unsetenv("XDG_PICTURES_DIR");
   SetProfilePath("");
 }
 
