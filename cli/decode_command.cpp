@@ -1,12 +1,15 @@
-// korva decode IN.wav --out DIR [--mode MODE]
+// korva decode IN.wav --out DIR [--mode MODE] [--archive DIR]
 #include <QImage>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <span>
 
+#include "archive/picture_archive.h"
+#include "cli/archive_option.h"
 #include "cli/commands.h"
 #include "cli/converter_port.h"
 #include "cli/receive_names.h"
@@ -33,7 +36,8 @@ bool SavePng(const CPicture& picture, const std::string& path) {
 // assembler, as it would from the converter, into a picture of its own.
 class PictureWriter final : public sstv::Demodulator::Listener {
  public:
-  PictureWriter(std::string dir, ProgressLine& progress) : names_(std::move(dir)), progress_(progress) {}
+  PictureWriter(std::string dir, ProgressLine& progress, PictureArchive* archive)
+      : names_(std::move(dir)), progress_(progress), archive_(archive) {}
 
   void PictureStart(int mode, int vis, double at) override {
     picture_ = std::make_unique<CPicture>();
@@ -63,6 +67,10 @@ class PictureWriter final : public sstv::Demodulator::Listener {
     if (SavePicture(*picture_, bmp) && SavePng(*picture_, png)) {
       ++saved_;
       std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines, bmp.c_str(), png.c_str());
+      if (archive_ != nullptr) {
+        archive_->Submit(picture_->Pixels(), std::time(nullptr), kModeShortNames[static_cast<std::size_t>(mode_)],
+                         StationCallSign());
+      }
     } else {
       failed_ = true;
     }
@@ -77,6 +85,7 @@ class PictureWriter final : public sstv::Demodulator::Listener {
  private:
   WindowNames names_;
   ProgressLine& progress_;
+  PictureArchive* archive_;
   std::unique_ptr<CPicture> picture_;
   std::unique_ptr<PictureLineSink> sink_;
   std::unique_ptr<ReceiveAssembler> assembler_;
@@ -92,6 +101,7 @@ int RunDecode(Arguments& arguments) {
   const std::optional<int> mode = TakeOptionalMode(arguments);
   const auto out = arguments.TakeValue("out");
   if (!out) throw UsageError("--out is required");
+  const std::optional<ArchiveSettings> archiving = TakeArchive(arguments);
   const auto paths = arguments.TakePositionals(1);
 
   sstv::Audio audio;
@@ -111,8 +121,13 @@ int RunDecode(Arguments& arguments) {
     return kFailure;
   }
 
+  std::unique_ptr<PictureArchive> archive;
+  if (archiving) {
+    archive = std::make_unique<PictureArchive>(ArchiveFolder(*archiving), archiving->max_pictures,
+                                               ArchiveMessages("korva decode"));
+  }
   ProgressLine progress;
-  PictureWriter writer(FullPath(*out), progress);
+  PictureWriter writer(FullPath(*out), progress, archive.get());
   sstv::Demodulator demodulator(audio.rate, writer);
   demodulator.ForceMode(mode);
   const std::span<const float> samples(audio.samples);

@@ -38,13 +38,14 @@ const Command kCommands[] = {
      "the program's port. --sc3: the converter is an SC3 (default TQ); --eprom: its EPROM set\n"
      "(default B). Ctrl+C stops the transmission and tells the converter so.",
      RunSend},
-    {"receive", "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N]",
+    {"receive", "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]",
      "receive pictures from the converter into BMP files",
      "Switches the converter to MODE and to receiving, and writes each complete picture into\n"
      "DIR as Receive_<n>.bmp, passing over numbers in use. A picture is complete when the next\n"
      "one starts after more than the program's minimum picture lines (\"Min. Bild\", 180).\n"
      "Stops after N pictures, or on Ctrl+C (keeping a picture in progress that is long\n"
-     "enough); reception is then switched off.",
+     "enough); reception is then switched off. --archive DIR: each picture also goes into DIR\n"
+     "as the program archives it (YYYY-MM-DD_HHMMSS_<mode>.png; the profile's \"MaxBilder\").",
      RunReceive},
     {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ]", "turn a picture into SSTV audio",
      "Reads PICTURE as korva frame does (any format the program opens, fitted into the frame)\n"
@@ -52,13 +53,14 @@ const Command kCommands[] = {
      "calibration header with the VIS code, then every line. OUT's extension chooses the\n"
      "format: .wav (16-bit), .flac, .ogg. --rate: samples a second (default 48000).",
      RunEncode},
-    {"decode", "decode IN.wav --out DIR [--mode MODE]", "turn SSTV audio into pictures",
+    {"decode", "decode IN.wav --out DIR [--mode MODE] [--archive DIR]", "turn SSTV audio into pictures",
      "Reads the audio file IN (WAV, FLAC, OGG; 8000 Hz or more) and writes every picture in it\n"
      "into DIR as Receive_<n>.bmp, passing over numbers in use, and as Receive_<n>.png. The\n"
      "mode comes from each picture's VIS code unless --mode gives it; a picture whose VIS was\n"
      "lost, and the 64-second mode, which has none, need --mode. Slanted pictures from a\n"
      "sender or sound card whose clock is off are straightened. A recording cut short gives\n"
-     "the lines it holds.",
+     "the lines it holds. --archive DIR: each picture also goes into DIR as the program\n"
+     "archives it, stamped with the time of decoding.",
      RunDecode},
 };
 

@@ -1,9 +1,11 @@
-// korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N]
+// korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
+#include "archive/reception_archive.h"
+#include "cli/archive_option.h"
 #include "cli/commands.h"
 #include "cli/converter_port.h"
 #include "cli/receive_names.h"
@@ -73,6 +75,7 @@ int RunReceive(Arguments& arguments) {
   const auto out = arguments.TakeValue("out");
   if (!out) throw UsageError("--out is required");
   const int wanted = TakePictureCount(arguments);
+  const std::optional<ArchiveSettings> archiving = TakeArchive(arguments);
   const std::string port = TakePortName(arguments);
   arguments.TakePositionals(0);
 
@@ -86,6 +89,12 @@ int RunReceive(Arguments& arguments) {
   MinLines = minLines >= 1 && minLines <= 254 ? minLines : kDefaultMinLines;
   if (!OpenConverterPort(port)) return kFailure;
   CatchStopSignals();
+  // Every picture that counts, complete or cut short, also goes to the archive.
+  std::unique_ptr<ReceptionArchive> archive;
+  if (archiving) {
+    archive = std::make_unique<ReceptionArchive>(*archiving, ArchiveMessages("korva receive"));
+    archive->SetStation(StationCallSign());
+  }
 
   WindowNames names(FullPath(*out));
   std::unique_ptr<ReceiveWindow> current;

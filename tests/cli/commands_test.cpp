@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,21 @@ TEST(KorvaEncodeDecode, Refusals) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
   }
+}
+
+TEST(KorvaEncodeDecode, ArchiveGetsEachDecodedPictureAsTheProgramArchivesIt) {
+  ScratchDir dir;
+  RunCommand("convert -size 400x300 gradient:green-yellow '" + dir / "photo.jpg" + "'");
+  ASSERT_EQ(Korva(dir, "encode photo.jpg --mode S1 -o s1.wav --rate 11025").exitCode, 0);
+  const Result decoded = Korva(dir, "decode s1.wav --out received --archive archive");
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  std::vector<std::filesystem::path> archived;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "archive")) archived.push_back(entry.path());
+  ASSERT_EQ(archived.size(), 1u);
+  EXPECT_TRUE(std::regex_match(archived[0].filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_S1\.png)")))
+      << archived[0];
+  EXPECT_EQ(CommandOutput("convert '" + archived[0].string() + "' -depth 8 rgb:-"),
+            CommandOutput("convert '" + dir / "received/Receive_1.bmp" + "' -depth 8 rgb:-"));
 }
 
 }  // namespace

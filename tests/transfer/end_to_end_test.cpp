@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -148,6 +149,24 @@ TEST_F(EndToEnd, CtrlCInTheMiddleOfAReceptionSwitchesItOff) {
   EXPECT_EQ(ExitCode(status), 0) << ReadText(dir_ / "korva.err");
   EXPECT_TRUE(Appears(dir_ / "conv.log", "stop"));
   EXPECT_FALSE(fs::exists(dir_ / "rx/Receive_1.bmp"));  // far too short to keep
+}
+
+TEST_F(EndToEnd, TheArchiveGetsEachReceivedPictureAsAPng) {
+  StartConverter({"--fast"});
+  const auto [received, err] = Korva({"receive", "--mode", "S2", "--device", Port(), "--out", dir_ / "rx",
+                                      "--pictures", "2", "--archive", dir_ / "archive"});
+  ASSERT_EQ(received, 0) << err << ConverterLog();
+  std::vector<fs::path> archived;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "archive")) archived.push_back(entry.path());
+  std::sort(archived.begin(), archived.end());
+  ASSERT_EQ(archived.size(), 2u);
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_TRUE(std::regex_match(archived[n].filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_S2(_2)?\.png)")))
+        << archived[n];
+    EXPECT_EQ(CommandOutput("convert '" + archived[n].string() + "' -depth 8 rgb:-"),
+              CommandOutput("convert '" + dir_ / ("rx/Receive_" + std::to_string(n + 1) + ".bmp") + "' -depth 8 rgb:-"))
+        << n;
+  }
 }
 
 TEST_F(EndToEnd, CommandLinesThatCannotWorkAreRefused) {
