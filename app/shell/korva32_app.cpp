@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "archive/reception_archive.h"
 #include "app/dialogs/info_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
@@ -19,11 +18,12 @@
 #include "app/dialogs/slant_dialog.h"
 #include "app/station/daten_doc.h"
 #include "app/station/daten_view.h"
+#include "archive/reception_archive.h"
+#include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
 #include "picture/document_templates.h"
 #include "picture/load_mode.h"
-#include "converter/converter_link.h"
 #include "platform/message_box.h"
 #include "transfer/reception.h"
 
