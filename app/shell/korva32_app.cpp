@@ -145,12 +145,11 @@ void CKORVA32App::OpenReceiveWindow() {
 }
 
 void CKORVA32App::StartArchive() {
-  if (archive_) return;
   // Told from the archive's own thread; the box comes on the user-interface
   // thread, and the archive goes on without waiting for it.
   archive_ = std::make_unique<korva::ReceptionArchive>(korva::ReadArchiveSettings(), [](const std::string& message) {
     QMetaObject::invokeMethod(
-        qApp, [message] { MessageBox(nullptr, message.c_str(), korva::kAppCaption, MB_OK | MB_ICONEXCLAMATION); },
+        qApp, [message] { MessageBox(nullptr, message.c_str(), korva::kAppCaption, MB_OK); },
         Qt::QueuedConnection);
   });
 }
