@@ -73,7 +73,11 @@ fi
 # korva32 closes on SIGINT/SIGTERM as on its close box; a signal meant for this
 # script (kill, timeout, a closed terminal) is passed on, and the helpers above
 # go only once it has finished.
-setsid "$bin/korva32" "$@" &
+# On the virtual display nobody would close the tip of the day, which comes
+# before the port is opened: a headless start is one without splash and tip.
+korva_args=("$@")
+if [ "$headless" = 1 ]; then korva_args=(-nosplash "$@"); fi
+setsid "$bin/korva32" "${korva_args[@]}" &
 korva_pid=$!
 trap 'kill -TERM "$korva_pid" 2>/dev/null || true' INT TERM HUP
 while :; do
