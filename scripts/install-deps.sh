@@ -12,6 +12,8 @@ packages=(
   libjpeg62-turbo-dev
   # the SSTV modem of the software converter: DSP and audio files
   libliquid-dev libsndfile1-dev
+  # the converter on the air: sound cards (through ALSA to PulseAudio too) and rig control
+  portaudio19-dev libasound2-plugins libhamlib-dev
   # station database: ODBC tools, the SQLite and PostgreSQL ODBC drivers, and
   # the PostgreSQL server that tests and benchmarks start for themselves
   unixodbc libsqliteodbc odbc-postgresql postgresql
@@ -23,6 +25,8 @@ packages=(
   libtiff-tools libtiff-dev imagemagick netpbm
   # audio files and tones for the modem's tests and benchmarks
   sox
+  # the converter's sound-card and PTT tests: a sound server with a null sink, Hamlib's rigctld
+  pulseaudio pulseaudio-utils libhamlib-utils
   # window tests and the run command on a machine without a display
   xvfb xauth
 )

@@ -296,8 +296,8 @@ void Demodulator::Receive(bool finishing) {
   while (p.next_line < p.timing.lines) {
     const double line_end = p.LineStart(p.next_line + 1);
     if (line_end >= static_cast<double>(end())) break;
-    // A line waits for the next sync, which places it better.
-    if (!finishing && p.next_sync <= p.next_line + 1 && p.next_sync < p.timing.lines) break;
+    // A line waits for its own sync to be sought, which places it.
+    if (!finishing && p.next_sync <= p.next_line && p.next_sync < p.timing.lines) break;
     EmitLine(p.next_line++);
   }
   const bool lost = p.missed >= kLostLines && p.missed * p.nominal >= Samples(kLostMs);

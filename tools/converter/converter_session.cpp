@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converter/modes.h"
+#include "tools/converter/ptt.h"
 
 namespace korva::sim {
 
@@ -10,6 +11,12 @@ namespace {
 
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kPacingGrain = 64;  // wake up for this many bytes at a time
+// On the air: a line is asked for while this much audio beyond a line is
+// still queued, and the queue is looked at this often.
+constexpr double kRequestAheadSeconds = 0.5;
+constexpr auto kAudioPoll = std::chrono::milliseconds(20);
+// The transmitter stays keyed this much past the device's reported latency.
+constexpr auto kPttTail = std::chrono::milliseconds(150);
 
 const char* const kModeNames[kModeCount] = {"8 s B/W", "16 s B/W", "32 s B/W", "64 s B/W", "M1", "M2",
                                             "S1",      "S2",       "DX",       "Wraase 120", "Wraase 180"};
@@ -55,7 +62,9 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
   switch (command.kind) {
     case Command::Kind::ReceiveStart:
       Log("receive start");
-      if (rx_phase_ == RxPhase::Off) {
+      if (rx_phase_ == RxPhase::Off && options_.capture_rate > 0) {
+        StartLiveReception();
+      } else if (rx_phase_ == RxPhase::Off) {
         rx_phase_ = RxPhase::Waiting;
         rx_until_ = now + options_.first_delay;
       }
@@ -64,11 +73,13 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
       Log("stop");
       EndTransmission("stopped");
       rx_phase_ = RxPhase::Off;
+      live_demodulator_.reset();
       out_.clear();
       break;
     case Command::Kind::TransmitStart:
       Log("transmit start");
       rx_phase_ = RxPhase::Off;
+      live_demodulator_.reset();
       out_.clear();
       EndTransmission("interrupted");
       tx_ = std::make_unique<TransmitReassembler>(kModes[mode_].params);
@@ -76,6 +87,8 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
       in_line_ = false;
       first_line_empty_ = false;
       line_.clear();
+      last_line_at_ = now;
+      if (options_.audio_out) StartAudio();
       Schedule(kFirstReply, now);
       break;
     case Command::Kind::Mode:
@@ -117,6 +130,18 @@ void ConverterSession::OnLineByte(std::uint8_t byte, TimePoint now) {
   tx_->AddLine(line_);
   in_line_ = false;
   line_.clear();
+  last_line_at_ = now;
+  if (modulator_) {
+    // On the air: the next line is asked for when the audio needs it, and
+    // the picture ends when its audio has been heard.
+    QueueAudioLines();
+    if (tx_->lines() >= 2 && !tx_->complete()) ++requests_due_;
+    if (tx_->complete()) {
+      draining_ = true;
+      options_.audio_out->ExpectAudio(false);
+    }
+    return;
+  }
   const TimePoint sent = now + LinkTime(static_cast<std::size_t>(tx_line_bytes_));
   if (tx_->lines() >= 2) Schedule(kLineMark, sent);
   if (tx_->complete()) {
@@ -125,8 +150,74 @@ void ConverterSession::OnLineByte(std::uint8_t byte, TimePoint now) {
   }
 }
 
+void ConverterSession::Key(bool on) {
+  if (options_.ptt && options_.ptt->on() != on) options_.ptt->Set(on);
+}
+
+// PTT on, then the lead time in silence, then the header: the transmitter
+// is keyed before the first tone.
+void ConverterSession::StartAudio() {
+  AudioOutput& out = *options_.audio_out;
+  out.Flush();
+  Key(true);
+  modulator_ = std::make_unique<sstv::Modulator>(mode_, out.rate());
+  audio_.assign(static_cast<std::size_t>(out.rate() * options_.ptt_lead.count() / 1000), 0.0f);
+  out.Play(audio_);
+  audio_.clear();
+  modulator_->Header(audio_);
+  out.Play(audio_);
+  out.ExpectAudio(true);
+  next_audio_line_ = 0;
+  requests_due_ = 0;
+  draining_ = false;
+  drained_at_.reset();
+}
+
+// The audio lines whose picture lines have all come.
+void ConverterSession::QueueAudioLines() {
+  const sstv::ModeTiming& timing = modulator_->timing();
+  while (next_audio_line_ < timing.lines &&
+         (tx_->complete() || tx_->last_line() >= (next_audio_line_ + 1) * timing.rows_per_line - 1)) {
+    audio_.clear();
+    modulator_->Line(next_audio_line_++, tx_->frame().bytes, audio_);
+    options_.audio_out->Play(audio_);
+  }
+}
+
+void ConverterSession::LiveTransmit(TimePoint now) {
+  AudioOutput& out = *options_.audio_out;
+  const double line_s = modulator_->timing().line_ms / 1000;
+  if (requests_due_ > 0 && out.Queued() < line_s + kRequestAheadSeconds) {
+    out_.push_back(kLineMark);
+    --requests_due_;
+  }
+  if (draining_ && out.Queued() == 0) {
+    if (!drained_at_) {
+      drained_at_ = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(out.latency())) +
+                    kPttTail;
+    }
+    if (now >= *drained_at_) {
+      // The last line's request and, for an SC3, the end: the program stops
+      // the converter only after them.
+      out_.push_back(kLineMark);
+      if (options_.kind == ConverterKind::SC3) out_.push_back(kPictureStart);
+      EndTransmission("complete");
+    }
+    return;
+  }
+  if (!draining_ && requests_due_ == 0 && out.Queued() == 0 && now - last_line_at_ > options_.program_silent) {
+    EndTransmission("ended: the program sends no more lines");
+  }
+}
+
 void ConverterSession::EndTransmission(const char* why) {
   if (!tx_) return;
+  if (modulator_) {
+    options_.audio_out->Flush();
+    options_.audio_out->ExpectAudio(false);
+    modulator_.reset();
+    Key(false);
+  }
   const int lines = tx_->lines();
   if (lines > 0) {
     const bool a_form = first_line_empty_;
@@ -139,7 +230,31 @@ void ConverterSession::EndTransmission(const char* why) {
   tx_.reset();
 }
 
+void ConverterSession::Close() {
+  EndTransmission("closed");
+  Key(false);
+}
+
+void ConverterSession::StartLiveReception() {
+  rx_phase_ = RxPhase::Live;
+  live_builder_ = std::make_unique<sstv::ReceiveStreamBuilder>([this](sstv::TimedBytes b) {
+    out_.insert(out_.end(), b.bytes.begin(), b.bytes.end());
+  });
+  live_demodulator_ = std::make_unique<sstv::Demodulator>(options_.capture_rate, *live_builder_);
+  Log("receiving from the sound card");
+}
+
+// Pictures are taken in the mode the program selected, as the box does,
+// with its manual slant value; a mode block changes it for the next picture.
+void ConverterSession::AudioIn(std::span<const float> samples) {
+  if (rx_phase_ != RxPhase::Live || !live_demodulator_) return;
+  live_demodulator_->ForceMode(mode_);
+  live_demodulator_->SetClockCorrection(sstv::ClockCorrectionOfSlant(mode_, slant_));
+  live_demodulator_->Feed(samples);
+}
+
 std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
+  if (modulator_) LiveTransmit(now);
   std::size_t due = 0;
   while (due < replies_.size() && replies_[due].when <= now) out_.push_back(replies_[due++].byte);
   replies_.erase(replies_.begin(), replies_.begin() + static_cast<std::ptrdiff_t>(due));
@@ -248,8 +363,10 @@ std::optional<TimePoint> ConverterSession::NextDue(TimePoint now) const {
   };
   if (!out_.empty()) consider(now);
   if (!replies_.empty()) consider(replies_.front().when);
+  if (modulator_) consider(now + kAudioPoll);
   switch (rx_phase_) {
     case RxPhase::Off:
+    case RxPhase::Live:
       break;
     case RxPhase::Waiting:
     case RxPhase::Gap:

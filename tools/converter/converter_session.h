@@ -19,13 +19,30 @@
 #include <vector>
 
 #include "sstv/audio_file.h"
+#include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
 #include "tools/converter/command_parser.h"
 #include "tools/converter/frame.h"
 #include "tools/converter/receive_stream.h"
 #include "tools/converter/transmit_reassembler.h"
 
+namespace korva::radio {
+class Ptt;
+}
+
 namespace korva::sim {
+
+// Where a converter on a sound card plays what it transmits.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual int rate() const = 0;
+  virtual void Play(std::span<const float> samples) = 0;
+  virtual double Queued() const = 0;   // seconds not yet handed to the device
+  virtual double latency() const = 0;  // seconds the device holds beyond that
+  virtual void Flush() = 0;
+  virtual void ExpectAudio(bool expect) = 0;
+};
 
 using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
@@ -49,6 +66,14 @@ struct SessionOptions {
   ReceiveFaults faults;
   std::function<void(const std::string&)> log;
   std::function<void(const Frame&, int lines)> picture_received;  // a transmitted picture, rebuilt
+
+  // On a sound card: reception from the audio given to AudioIn at
+  // `capture_rate`, transmission through `audio_out`, keyed by `ptt`.
+  int capture_rate = 0;
+  AudioOutput* audio_out = nullptr;
+  radio::Ptt* ptt = nullptr;
+  std::chrono::milliseconds ptt_lead{200};          // from PTT on to the first tone
+  std::chrono::milliseconds program_silent{5000};   // no line for this long ends a transmission
 };
 
 class ConverterSession {
@@ -57,6 +82,10 @@ class ConverterSession {
   ~ConverterSession();
 
   void Feed(std::span<const std::uint8_t> bytes, TimePoint now);
+  // Captured audio (live reception): decoded while reception is on.
+  void AudioIn(std::span<const float> samples);
+  // Ends a transmission in progress as the converter is closed: PTT off.
+  void Close();
   // The bytes due for the program; write what the link takes, then Consume.
   std::span<const std::uint8_t> Output(TimePoint now);
   void Consume(std::size_t n);
@@ -68,7 +97,7 @@ class ConverterSession {
   bool transmitting() const { return tx_ != nullptr; }
 
  private:
-  enum class RxPhase { Off, Waiting, Gap, Lines };
+  enum class RxPhase { Off, Waiting, Gap, Lines, Live };
   void Handle(const Command& command, TimePoint now);
   void OnMode(const Command& command);
   void OnLineByte(std::uint8_t byte, TimePoint now);
@@ -77,6 +106,11 @@ class ConverterSession {
   void Log(const std::string& line) const;
   std::chrono::nanoseconds LinkTime(std::size_t bytes) const;
   void StartPicture(TimePoint now);
+  void StartLiveReception();
+  void StartAudio();
+  void QueueAudioLines();
+  void LiveTransmit(TimePoint now);
+  void Key(bool on);
   const std::vector<sstv::TimedBytes>& RecordingStream();
 
   // Bytes for the program, in parts that fall due at given times (seconds
@@ -107,8 +141,19 @@ class ConverterSession {
   std::uint16_t recording_slant_ = 0;
   std::vector<sstv::TimedBytes> recording_stream_;
 
+  // Live reception.
+  std::unique_ptr<sstv::ReceiveStreamBuilder> live_builder_;
+  std::unique_ptr<sstv::Demodulator> live_demodulator_;
+
   // Transmit.
   std::unique_ptr<TransmitReassembler> tx_;
+  std::unique_ptr<sstv::Modulator> modulator_;  // live transmission
+  std::vector<float> audio_;
+  int next_audio_line_ = 0;
+  int requests_due_ = 0;       // line requests waiting for the audio to need the next line
+  bool draining_ = false;      // the last line is queued; waiting for it to be heard
+  std::optional<TimePoint> drained_at_;
+  TimePoint last_line_at_{};
   Bytes line_;
   bool in_line_ = false;
   bool first_line_empty_ = false;

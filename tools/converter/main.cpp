@@ -21,6 +21,8 @@
 #include "platform/pseudo_terminal.h"
 #include "tools/converter/converter_session.h"
 #include "sstv/audio_file.h"
+#include "tools/converter/ptt.h"
+#include "tools/converter/sound_card.h"
 #include "sstv/modulator.h"
 #include "tools/converter/picture_files.h"
 
@@ -42,10 +44,15 @@ int Usage() {
                "usage: korva-converter [--fast] [--type tq|sc3] [--eprom a|b] [--out DIR] [--link PATH]\n"
                "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
-               "                       [PICTURE...]\n"
+               "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
+               "                       [--rig MODEL] [--rig-port PATH] [--rig-speed N] [PICTURE...]\n"
+               "       korva-converter --list-devices\n"
                "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
                "--wav-in: receive the SSTV recording FILE instead, in the mode selected.\n"
-               "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n");
+               "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n"
+               "--audio-in, --audio-out: receive from and transmit on a sound card (a device name,\n"
+               "  a unique part of one, or default). --ptt none (VOX), rts:PATH, dtr:PATH,\n"
+               "  cat (with --rig MODEL --rig-port PATH [--rig-speed N]) or rigctld:HOST:PORT.\n");
   return 2;
 }
 
@@ -55,8 +62,20 @@ struct Arguments {
   std::string link;
   std::string wav_in;
   std::string wav_out;
+  std::string audio_in;
+  std::string audio_out;
+  bool list_devices = false;
+  korva::radio::PttOptions ptt;
   std::vector<std::string> pictures;
 };
+
+bool Number(const std::string& text, int& out) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || n < 0 || n > 10'000'000) return false;
+  out = static_cast<int>(n);
+  return true;
+}
 
 bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
@@ -79,6 +98,18 @@ bool Parse(int argc, char** argv, Arguments& a) {
     } else if (arg == "--link" && value(a.link)) {
     } else if (arg == "--wav-in" && value(a.wav_in)) {
     } else if (arg == "--wav-out" && value(a.wav_out)) {
+    } else if (arg == "--audio-in" && value(a.audio_in)) {
+    } else if (arg == "--audio-out" && value(a.audio_out)) {
+    } else if (arg == "--list-devices") {
+      a.list_devices = true;
+    } else if (arg == "--ptt" && value(a.ptt.kind)) {
+    } else if (arg == "--rig" && value(v) && Number(v, a.ptt.rig_model)) {
+    } else if (arg == "--rig-port" && value(a.ptt.rig_port)) {
+    } else if (arg == "--rig-speed" && value(v) && Number(v, a.ptt.rig_speed)) {
+    } else if (arg == "--ptt-lead" && value(v)) {
+      int ms = 0;
+      if (!Number(v, ms) || ms > 5000) return false;
+      a.session.ptt_lead = std::chrono::milliseconds(ms);
     } else if ((arg == "--interval" || arg == "--pause") && value(v)) {
       char* end = nullptr;
       const double seconds = std::strtod(v.c_str(), &end);
@@ -111,11 +142,40 @@ std::string OutputName(const std::string& dir, int number, const char* extension
 
 constexpr int kWavOutRate = 48000;
 
+int ListDevices() {
+  for (const auto& d : korva::radio::ListDevices()) {
+    std::printf("%3d  %-40s %-6s in %d  out %d  %.0f Hz\n", d.index, d.name.c_str(), d.host_api.c_str(), d.inputs,
+                d.outputs, d.default_rate);
+  }
+  return 0;
+}
+
+// The sound card's playback as the session's audio output.
+class CardOutput final : public AudioOutput {
+ public:
+  explicit CardOutput(korva::radio::SoundPlayback& card) : card_(card) {}
+  int rate() const override { return card_.rate(); }
+  void Play(std::span<const float> samples) override { card_.Play(samples); }
+  double Queued() const override { return card_.Queued(); }
+  double latency() const override { return card_.latency(); }
+  void Flush() override { card_.Flush(); }
+  void ExpectAudio(bool expect) override { card_.ExpectAudio(expect); }
+
+ private:
+  korva::radio::SoundPlayback& card_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, args)) return Usage();
+  korva::radio::PortAudioSession portaudio;
+  if (args.list_devices) return ListDevices();
+  if (!args.wav_in.empty() && !args.audio_in.empty()) {
+    LogLine("--wav-in and --audio-in exclude each other");
+    return 2;
+  }
   for (const std::string& path : args.pictures) {
     Frame frame;
     std::string error;
@@ -137,6 +197,45 @@ int main(int argc, char** argv) {
       return 1;
     }
     args.session.recording = std::move(recording);
+  }
+  // The radio side: sound card and PTT, opened before the port is offered.
+  std::unique_ptr<korva::radio::SoundCapture> capture;
+  std::unique_ptr<korva::radio::SoundPlayback> playback;
+  std::unique_ptr<CardOutput> card_output;
+  std::unique_ptr<korva::radio::Ptt> ptt;
+  if (!args.audio_in.empty() || !args.audio_out.empty()) {
+    if (!portaudio.ok()) {
+      LogLine("PortAudio cannot start");
+      return 1;
+    }
+  }
+  if (!args.audio_in.empty()) {
+    capture = std::make_unique<korva::radio::SoundCapture>(args.audio_in, LogLine);
+    std::string error;
+    if (!capture->Start(error)) {
+      LogLine(error);
+      return 1;
+    }
+    args.session.capture_rate = capture->rate();
+    LogLine("receiving from " + args.audio_in + " at " + std::to_string(capture->rate()) + " Hz");
+  }
+  if (!args.audio_out.empty()) {
+    std::string error;
+    ptt = korva::radio::MakePtt(args.ptt, LogLine, error);
+    if (!ptt) {
+      LogLine(error);
+      return 1;
+    }
+    playback = std::make_unique<korva::radio::SoundPlayback>(args.audio_out, LogLine);
+    if (!playback->Start(error)) {
+      LogLine(error);
+      return 1;
+    }
+    card_output = std::make_unique<CardOutput>(*playback);
+    args.session.audio_out = card_output.get();
+    args.session.ptt = ptt.get();
+    LogLine("transmitting on " + args.audio_out + " at " + std::to_string(playback->rate()) + " Hz, PTT " +
+            args.ptt.kind);
   }
   std::error_code ec;
   std::filesystem::create_directories(args.out_dir, ec);
@@ -198,15 +297,21 @@ int main(int argc, char** argv) {
         timeout = static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
       }
     }
-    pollfd fds[2] = {{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0}, {g_stop_fd, POLLIN, 0}};
-    if (::poll(fds, 2, timeout) < 0 && errno != EINTR) break;
+    pollfd fds[3] = {{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0},
+                     {g_stop_fd, POLLIN, 0},
+                     {capture ? capture->wake_fd() : -1, POLLIN, 0}};
+    if (::poll(fds, 3, timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) break;
+    if (fds[2].revents & POLLIN) session.AudioIn(capture->Take());
     if (fds[0].revents & POLLIN) {
       std::uint8_t buf[4096];
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n > 0) session.Feed({buf, static_cast<std::size_t>(n)}, Clock::now());
     }
   }
+  // Every way out of the loop comes here: the transmitter is released first.
+  session.Close();
+  ptt.reset();
   LogLine("stopped");
   if (!args.link.empty()) std::filesystem::remove(args.link, ec);
   return 0;

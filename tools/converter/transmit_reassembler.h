@@ -24,6 +24,8 @@ class TransmitReassembler {
   // filler included). Lines past the last are ignored.
   void AddLine(std::span<const std::uint8_t> samples);
   int lines() const { return lines_; }
+  // The picture line the last transmitted line went to, -1 before the first.
+  int last_line() const { return lines_ > 0 ? order_[static_cast<std::size_t>(lines_ - 1)] : -1; }
   bool complete() const { return lines_ >= static_cast<int>(order_.size()); }
   const Frame& frame() const { return frame_; }
 

@@ -1,0 +1,159 @@
+// The converter on the air without a radio: a picture transmitted by the
+// program (korva send) through one converter's sound card comes back
+// through the sound server, another converter's sound card and the
+// demodulator as a picture received by the program (korva receive); the
+// transmitter is keyed around the audio and released on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "converter/modes.h"
+#include "platform/pseudo_terminal.h"
+#include "tests/radio/radio_fixture.h"
+#include "tests/sstv/sstv_test_support.h"
+#include "tools/converter/picture_files.h"
+
+namespace korva::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The rig's PTT changes as seen by polling rigctld, in seconds from t0.
+class PttWatch {
+ public:
+  PttWatch(const RadioTest* test, std::function<int()> poll, Clock::time_point t0)
+      : thread_([this, poll, t0] {
+          int last = 0;
+          while (!stop_) {
+            const int now = poll();
+            if (now >= 0 && now != last) {
+              changes_.push_back({Since(t0), now});
+              last = now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+        }) {
+    (void)test;
+  }
+  ~PttWatch() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  struct Change {
+    double at;
+    int on;
+  };
+  const std::vector<Change>& changes() const { return changes_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<Change> changes_;
+  std::thread thread_;
+};
+
+// First and last sample louder than silence in raw 16-bit audio at `rate`.
+std::pair<double, double> Audible(const std::string& path, int rate) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::int16_t> s;
+  std::int16_t v;
+  while (in.read(reinterpret_cast<char*>(&v), 2)) s.push_back(v);
+  std::size_t first = s.size(), last = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) > 1000) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return {static_cast<double>(first) / rate, static_cast<double>(last) / rate};
+}
+
+TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) {
+  const std::string rig = StartRigctld();
+  ASSERT_EQ(RigPtt(), 0) << Log("rigctld");
+  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
+  const std::string rx = StartConverter("rx", {"--audio-in", "pulse"});
+  ASSERT_FALSE(tx.empty()) << Log("tx");
+  ASSERT_FALSE(rx.empty()) << Log("rx");
+  const sim::Frame picture = SmoothPicture();
+  ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", picture));
+
+  auto receive = Korva({"receive", "--mode", "BW8", "--device", rx, "--out", dir_ / "received"}, "receive");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // What the sound server plays, heard from its monitor, and the rig's PTT.
+  const auto t0 = Clock::now();
+  ChildProcess monitor({"/usr/bin/parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
+                        "--device=radio.monitor"},
+                       dir_ / "monitor.raw", dir_ / "monitor.err");
+  PttWatch ptt(this, [this] { return RigPtt(); }, t0);
+  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "BW8", "--device", tx}, "send");
+  ASSERT_EQ(ExitCode(send->Wait(60)), 0) << Log("send") << Log("tx");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ptt.Stop();
+  monitor.Signal(SIGTERM);
+  monitor.Wait(5);
+  receive->Signal(SIGINT);
+  receive->Wait(10);
+
+  // PTT on before the first tone, off after the last. The monitor's times
+  // are early by its start-up, if anything, which makes "before" stricter.
+  const auto [first, last] = Audible(dir_ / "monitor.raw", 8000);
+  ASSERT_EQ(ptt.changes().size(), 2u) << Log("tx");
+  EXPECT_EQ(ptt.changes()[0].on, 1);
+  EXPECT_LT(ptt.changes()[0].at, first);
+  EXPECT_EQ(ptt.changes()[1].on, 0);
+  EXPECT_GT(ptt.changes()[1].at, last);
+  EXPECT_NEAR(last - first, 8.94, 0.3);
+
+  sim::Frame received;
+  std::string error;
+  ASSERT_TRUE(sim::ReadPicture(dir_ / "received/Receive_1.bmp", received, error)) << error << Log("receive") << Log("rx");
+  const double psnr = Psnr(received, Assemble(SyntheticStream(picture, 0), 0));
+  EXPECT_GE(psnr, 30) << Log("rx") << Log("tx");
+  RecordProperty("psnr", std::to_string(psnr));
+  sim::WritePicture("/tmp/modem-loop.bmp", received);
+}
+
+TEST_F(RadioTest, SigtermInTheMiddleOfATransmissionReleasesThePtt) {
+  const std::string rig = StartRigctld();
+  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
+  ChildProcess& converter = *processes_.back();
+  ASSERT_FALSE(tx.empty()) << Log("tx");
+  ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", sim::TestCard()));
+  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "M1", "--device", tx}, "send");
+  for (int i = 0; i < 200 && RigPtt() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(RigPtt(), 1) << Log("tx");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  converter.Signal(SIGTERM);
+  EXPECT_EQ(ExitCode(converter.Wait(10)), 0) << Log("tx");
+  EXPECT_EQ(RigPtt(), 0);
+}
+
+TEST_F(RadioTest, RtsOfAPseudoTerminalIsSetAndCleared) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.Open());
+  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rts:" + line.slave_path()});
+  ASSERT_FALSE(tx.empty()) << Log("tx");
+  ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", sim::TestCard()));
+  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "M1", "--device", tx}, "send");
+  const std::string on = "PTT on (RTS of " + line.slave_path() + ")";
+  for (int i = 0; i < 200 && Log("tx").find(on) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  send->Signal(SIGINT);  // the program stops the transmission
+  EXPECT_EQ(ExitCode(send->Wait(20)), 130);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string log = Log("tx");
+  const auto at_on = log.find(on);
+  ASSERT_NE(at_on, std::string::npos) << log;
+  EXPECT_NE(log.find("PTT off (RTS of " + line.slave_path() + ")", at_on), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace korva::test

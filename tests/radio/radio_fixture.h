@@ -1,0 +1,40 @@
+// A sound server and a rig for the converter's radio side: PulseAudio with
+// a null sink whose monitor is the default source, on a socket of its own;
+// rigctld with Hamlib's dummy rig; the converters and korva commands run
+// against them, each in its own process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
+
+namespace korva::test {
+
+class RadioTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts korva-converter with these arguments; returns its port's path.
+  std::string StartConverter(const std::string& name, const std::vector<std::string>& args);
+  // Starts rigctld with the dummy rig, keyed through CAT; returns
+  // "127.0.0.1:PORT".
+  std::string StartRigctld();
+  // The dummy rig's PTT as rigctld reports it (-1: no answer).
+  int RigPtt() const;
+  std::unique_ptr<ChildProcess> Korva(const std::vector<std::string>& args, const std::string& name);
+  std::string Log(const std::string& name) const { return ReadText(dir_ / (name + ".err")); }
+
+  ScratchDir dir_;
+  std::vector<std::unique_ptr<ChildProcess>> processes_;
+  int rig_port_ = 0;
+};
+
+}  // namespace korva::test
