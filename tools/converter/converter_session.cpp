@@ -12,8 +12,9 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 constexpr std::size_t kPacingGrain = 64;  // wake up for this many bytes at a time
 // On the air: a line is asked for while this much audio beyond a line is
-// still queued, and the queue is looked at this often.
-constexpr double kRequestAheadSeconds = 0.5;
+// still queued (room for a program or machine that is slow for a moment),
+// and the queue is looked at this often.
+constexpr double kRequestAheadSeconds = 1.5;
 constexpr auto kAudioPoll = std::chrono::milliseconds(20);
 // The transmitter stays keyed this much past the device's reported latency.
 constexpr auto kPttTail = std::chrono::milliseconds(150);

@@ -16,6 +16,7 @@ namespace {
 constexpr int kRates[] = {48000, 44100, 22050, 16000, 11025, 8000};
 constexpr unsigned long kBlockFrames = 1024;
 constexpr auto kRetry = std::chrono::seconds(2);
+constexpr int kFillWaits = 10;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -233,6 +234,11 @@ void SoundPlayback::Run() {
         }
       }
       continue;
+    }
+    // While a picture plays, a short queue waits a little for its next line
+    // (the device's buffer still plays) before silence fills the block.
+    for (int wait = 0; wait < kFillWaits && expect_ && Queued() * rate_ < kBlockFrames; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::size_t n = 0;
     {
