@@ -2,9 +2,11 @@
 # Starts korva32 on its embedded default: korva-converter plays the converter
 # box on a pseudo-terminal, and the program's ports COM1 to COM4 (those not
 # already mapped through KORVA_COMn) lead to it. Pictures the program
-# transmits land in the converter's output folder. Arguments go to korva32;
-# KORVA_CONVERTER_OPTIONS holds options for korva-converter (for example
-# "--fast" or picture files to receive).
+# transmits land in the converter's output folder. With a [Converter]
+# section in the profile (korva32: Einstellungen, Soundkarte und PTT) the
+# converter is on the air: sound card and PTT as the section names them.
+# Arguments go to korva32; KORVA_CONVERTER_OPTIONS holds options for
+# korva-converter (for example "--fast" or picture files to receive).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/default/bin
@@ -17,7 +19,7 @@ echo "korva-converter: log in $work/converter.log, transmitted pictures in $work
 # in the terminal must reach only korva32, which still needs both to close
 # cleanly (stop the converter, write the profile).
 # shellcheck disable=SC2086
-coproc CONVERTER { exec setsid "$bin/korva-converter" --out "$work/tx" --link "$work/port" ${KORVA_CONVERTER_OPTIONS:-} 2>"$work/converter.log"; }
+coproc CONVERTER { exec setsid "$bin/korva-converter" --out "$work/tx" --link "$work/port" --station ${KORVA_CONVERTER_OPTIONS:-} 2>"$work/converter.log"; }
 converter_pid=$CONVERTER_PID
 trap 'kill "$converter_pid" 2>/dev/null || true; wait "$converter_pid" 2>/dev/null || true' EXIT
 if ! read -r -t 10 port <&"${CONVERTER[0]}"; then

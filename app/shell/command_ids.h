@@ -88,5 +88,6 @@ inline constexpr int kStampCallSign = 32851;
 inline constexpr int kNextWindow = 32852;
 inline constexpr int kStationDatabase = 32853;
 inline constexpr int kArchive = 32860;  // received pictures kept in the archive folder
+inline constexpr int kStationAudio = 32861;  // the software converter's sound card and PTT
 
 }  // namespace korva::cmd

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "app/dialogs/converter_dialog.h"
 #include "app/dialogs/info_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
@@ -182,6 +183,7 @@ void CKORVA32App::RegisterCommands() {
     });
   }
   On(kSlant, [this] { OnSlant(); });
+  On(kStationAudio, [this] { EditStationAudio(main_frame_.get()); });
   OnUpdateUI(kSlant, [this](CmdUI& cmd) { cmd.Enable(SlantEnabled()); });
   On(kRxCursorUp, [] { korva::OnRxCursorUp(); });
   OnUpdateUI(kRxCursorUp, [](CmdUI& cmd) { cmd.Enable(korva::RxCursorUpEnabled()); });

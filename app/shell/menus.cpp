@@ -58,6 +58,7 @@ const std::vector<Popup>& DocumentMenu() {
        {{"C&OM Port", kComPort},
         kSeparator,
         {"&Schraeglauf", kSlant},
+        {"Soundkarte und &PTT...", kStationAudio},
         kSeparator,
         {"Config", kConfig},
         kSeparator,

@@ -107,7 +107,8 @@ TEST_F(FrameTest, DocumentMenuHasTheCommandsInOrderAndGetsTheTipEntryOnce) {
             "B&etrieb: &RX=32773 &TX=32771\n"
             "&Mode:   &8 sec S/W=32794 1&6 sec S/W=32795 &32 sec S/W=32796 6&4 sec S/W=32797 - M&1=32782 "
             "M&2=32791 - S1=32792 S2=32793 DX=32798 - Wraase 120=32800 Wraase 180=32799\n"
-            "E&instellungen: C&OM Port=130 - &Schraeglauf=32801 - Config=32808 - Empfangene Bilder &archivieren=32860\n"
+            "E&instellungen: C&OM Port=130 - &Schraeglauf=32801 Soundkarte und &PTT...=32861 - Config=32808 - "
+            "Empfangene Bilder &archivieren=32860\n"
             "Schrift: Color=32817 Winkel=32818\n"
             "CALL: Rufzeichen=32847 Schriftfarbe=32848 Schattenfarbe=32850\n"
             "&Hilfe: &Hilfethemen=57667 - Inf&o über KORVA32...=57664\n");

@@ -1,5 +1,6 @@
 // Start-up, the converter commands and the settings dialogs, with the
 // program's end of the line read back byte for byte.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -13,6 +14,7 @@
 #include "app_fixture.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "converter/station_audio.h"
 #include "platform/profile.h"
 
 namespace korva::test {
@@ -143,6 +145,29 @@ TEST_F(StartupTest, SlantDialogRefusesOutOfRangeAndSendsTheModeAgain) {
   EXPECT_EQ(Received(), expected);
   EXPECT_EQ(boxes_->texts(),
             (std::vector<std::string>{"Bitte geben Sie eine ganze Zahl zwischen 64350 und 64650 ein."}));
+}
+
+TEST_F(StartupTest, SoundCardAndPttDialogWritesTheConverterSection) {
+  UseBarePort();
+  WriteReadyProfile();
+  WriteProfileString("Converter", "PTT", "rts:/dev/ttyUSB1");
+  ASSERT_TRUE(Start());
+  on_dialog = [](QDialog& dialog) {
+    const QList<QComboBox*> choices = dialog.findChildren<QComboBox*>();
+    ASSERT_EQ(choices.size(), 3);
+    EXPECT_EQ(choices[0]->currentText(), "");  // no section yet: the synthetic converter
+    EXPECT_EQ(choices[2]->currentText(), "rts:/dev/ttyUSB1");
+    choices[0]->setEditText("USB Audio");
+    choices[1]->setEditText("default");
+    choices[2]->setEditText("rigctld:localhost:4532");
+    ClickOk(dialog);
+  };
+  Execute(cmd::kStationAudio);
+  const korva::StationAudio station = korva::ReadStationAudio();
+  EXPECT_EQ(station.input, "USB Audio");
+  EXPECT_EQ(station.output, "default");
+  EXPECT_EQ(station.ptt, "rigctld:localhost:4532");
+  EXPECT_EQ(station.ptt_lead_ms, 200);
 }
 
 TEST_F(StartupTest, CallSignOfTwoLettersLeavesItUnset) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -153,6 +154,21 @@ TEST_F(RadioTest, RtsOfAPseudoTerminalIsSetAndCleared) {
   const auto at_on = log.find(on);
   ASSERT_NE(at_on, std::string::npos) << log;
   EXPECT_NE(log.find("PTT off (RTS of " + line.slave_path() + ")", at_on), std::string::npos) << log;
+}
+
+TEST_F(RadioTest, TheStationSectionOfTheProfileSetsTheSoundCardAndPtt) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.Open());
+  std::filesystem::create_directories(dir_.path() / ".config/KORVA32");
+  std::ofstream(dir_ / ".config/KORVA32/KORVA32.ini")
+      << "[Converter]\nInput=pulse\nOutput=pulse\nPTT=rts:" << line.slave_path() << "\nPTT Lead=300\n";
+  const std::string port = StartConverter("station", {"--station"});
+  ASSERT_FALSE(port.empty()) << Log("station");
+  const std::string log = Log("station");
+  EXPECT_NE(log.find("[Converter]"), std::string::npos) << log;
+  EXPECT_NE(log.find("receiving from pulse"), std::string::npos) << log;
+  EXPECT_NE(log.find("transmitting on pulse at"), std::string::npos) << log;
+  EXPECT_NE(log.find("PTT rts:" + line.slave_path()), std::string::npos) << log;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/station_audio.h"
+#include "platform/profile.h"
 #include "platform/pseudo_terminal.h"
 #include "tools/converter/converter_session.h"
 #include "sstv/audio_file.h"
@@ -47,6 +49,8 @@ int Usage() {
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
                "                       [--rig MODEL] [--rig-port PATH] [--rig-speed N] [PICTURE...]\n"
                "       korva-converter --list-devices\n"
+               "--station: sound card and PTT from the profile's [Converter] section, where the\n"
+               "  options above leave them open.\n"
                "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
                "--wav-in: receive the SSTV recording FILE instead, in the mode selected.\n"
                "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n"
@@ -65,6 +69,7 @@ struct Arguments {
   std::string audio_in;
   std::string audio_out;
   bool list_devices = false;
+  bool station = false;
   korva::radio::PttOptions ptt;
   std::vector<std::string> pictures;
 };
@@ -102,6 +107,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
     } else if (arg == "--audio-out" && value(a.audio_out)) {
     } else if (arg == "--list-devices") {
       a.list_devices = true;
+    } else if (arg == "--station") {
+      a.station = true;
     } else if (arg == "--ptt" && value(a.ptt.kind)) {
     } else if (arg == "--rig" && value(v) && Number(v, a.ptt.rig_model)) {
     } else if (arg == "--rig-port" && value(a.ptt.rig_port)) {
@@ -150,6 +157,22 @@ int ListDevices() {
   return 0;
 }
 
+// The station's [Converter] section fills in what the command line left open.
+void TakeStation(Arguments& a) {
+  const korva::StationAudio station = korva::ReadStationAudio();
+  if (!station.on_the_air()) return;
+  if (a.audio_in.empty() && a.wav_in.empty()) a.audio_in = station.input;
+  if (a.audio_out.empty()) a.audio_out = station.output;
+  if (a.ptt.kind == "none") {
+    a.ptt.kind = station.ptt;
+    a.ptt.rig_model = station.rig;
+    a.ptt.rig_port = station.rig_port;
+    a.ptt.rig_speed = station.rig_speed;
+  }
+  a.session.ptt_lead = std::chrono::milliseconds(std::clamp(station.ptt_lead_ms, 0, 5000));
+  LogLine("station from " + korva::ProfilePath() + " [Converter]");
+}
+
 // The sound card's playback as the session's audio output.
 class CardOutput final : public AudioOutput {
  public:
@@ -172,6 +195,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, args)) return Usage();
   korva::radio::PortAudioSession portaudio;
   if (args.list_devices) return ListDevices();
+  if (args.station) TakeStation(args);
   if (!args.wav_in.empty() && !args.audio_in.empty()) {
     LogLine("--wav-in and --audio-in exclude each other");
     return 2;

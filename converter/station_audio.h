@@ -1,0 +1,29 @@
+// The station's audio side for the software converter, in the profile's
+// section "Converter": the sound devices it receives from and transmits
+// on, how it keys the transmitter, and the rig behind Hamlib. korva32 edits
+// it; the run command starts the converter with it. No section: the
+// converter stays the synthetic one.
+#pragma once
+
+#include <string>
+
+namespace korva {
+
+inline constexpr const char* kConverterSection = "Converter";
+
+struct StationAudio {
+  std::string input;         // "Input": capture device (name, part of one, or "default"); empty: none
+  std::string output;        // "Output": playback device; empty: none
+  std::string ptt = "none";  // "PTT": none, rts:PATH, dtr:PATH, cat, rigctld:HOST:PORT
+  int rig = 0;               // "Rig": Hamlib model for cat
+  std::string rig_port;      // "Rig Port"
+  int rig_speed = 0;         // "Rig Speed": 0 for the model's default
+  int ptt_lead_ms = 200;     // "PTT Lead"
+
+  bool on_the_air() const { return !input.empty() || !output.empty(); }
+};
+
+StationAudio ReadStationAudio();
+void WriteStationAudio(const StationAudio& station);
+
+}  // namespace korva
