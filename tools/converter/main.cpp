@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,9 +194,12 @@ class CardOutput final : public AudioOutput {
 int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, args)) return Usage();
-  korva::radio::PortAudioSession portaudio;
-  if (args.list_devices) return ListDevices();
   if (args.station) TakeStation(args);
+  // PortAudio only for a sound card: its start-up loads every sound
+  // library of the system, which a converter without one has no need of.
+  std::optional<korva::radio::PortAudioSession> portaudio;
+  if (args.list_devices || !args.audio_in.empty() || !args.audio_out.empty()) portaudio.emplace();
+  if (args.list_devices) return ListDevices();
   if (!args.wav_in.empty() && !args.audio_in.empty()) {
     LogLine("--wav-in and --audio-in exclude each other");
     return 2;
@@ -228,7 +232,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<CardOutput> card_output;
   std::unique_ptr<korva::radio::Ptt> ptt;
   if (!args.audio_in.empty() || !args.audio_out.empty()) {
-    if (!portaudio.ok()) {
+    if (!portaudio->ok()) {
       LogLine("PortAudio cannot start");
       return 1;
     }
