@@ -2,11 +2,17 @@
 // or taken per second of one core, counter "x_real_time"):
 //  - encoding a picture to samples, and to a WAV file;
 //  - decoding a recording into the receive stream, at 11025 and 48000 Hz;
-//  - the floor: sox writing the same length of a plain tone to a WAV file.
+//  - the floor: sox writing the same length of a plain tone to a WAV file;
+//  - live reception as the converter runs it: captured blocks of 1024
+//    samples at 48 kHz into the demodulator and the receive stream, with
+//    "cpu_percent" of one core per second of audio, and the latency from the
+//    end of a line's audio to its line mark (median and worst, counted from
+//    the block that brought the line's last sample).
 //
 //   bench_sstv --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 
 #include "converter/modes.h"
 #include "sstv/audio_file.h"
+#include "sstv/demodulator.h"
 #include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
 
@@ -93,6 +100,35 @@ void BM_SoxTone(benchmark::State& state) {
   RealTime(state, seconds);
 }
 
+void BM_LiveReception(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  constexpr int kRate = 48000;
+  constexpr std::size_t kBlock = 1024;
+  const std::vector<float> audio = Modulator(mode, kRate).Picture(Picture());
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    latencies.clear();
+    std::size_t fed = 0;
+    ReceiveStreamBuilder builder([&](TimedBytes b) {
+      if (b.bytes.back() == korva::kLineMark) latencies.push_back(static_cast<double>(fed) / kRate - b.at);
+    });
+    Demodulator demodulator(kRate, builder);
+    demodulator.ForceMode(mode);
+    for (std::size_t at = 0; at < audio.size(); at += kBlock) {
+      const std::size_t n = std::min(kBlock, audio.size() - at);
+      fed = at + n;
+      demodulator.Feed(std::span(audio).subspan(at, n));
+    }
+  }
+  std::sort(latencies.begin(), latencies.end());
+  const double seconds = static_cast<double>(audio.size()) / kRate;
+  RealTime(state, seconds);
+  state.counters["cpu_percent"] = benchmark::Counter(
+      seconds / 100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["latency_median_ms"] = 1000 * latencies[latencies.size() / 2];
+  state.counters["latency_max_ms"] = 1000 * latencies.back();
+}
+
 BENCHMARK(BM_Encode)->Args({korva::kModeM1, 48000})->Args({korva::kModeM1, 11025})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeToWav)->Args({korva::kModeM1, 48000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoxTone)->Arg(48000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -102,6 +138,7 @@ BENCHMARK(BM_Decode)
     ->Args({6 /* S1 */, 48000})
     ->Args({0 /* 8 s B/W */, 48000})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveReception)->Arg(korva::kModeM1)->Arg(6 /* S1 */)->Arg(10 /* Wraase 180 */)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
