@@ -1,14 +1,28 @@
 // korva32: the SSTV station program.
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/core/command_line.h"
 #include "app/shell/korva32_app.h"
 #include "app/qt/qt_dialog_provider.h"
 #include "app/qt/qt_message_box.h"
 #include "app/shell/termination_signals.h"
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that they need no display.
+  const korva::CommandLineInfo request = korva::ParseCommandLine({argv + 1, argv + argc}, {});
+  if (request.show_help) {
+    std::fputs(korva::CommandLineHelp(), stdout);
+    return 0;
+  }
+  if (request.show_version) {
+    std::puts("korva32 (KORVA32) " KORVA_VERSION);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KORVA32"));
   QApplication::setAttribute(Qt::AA_DontShowIconsInMenus);

@@ -65,9 +65,9 @@ const Command kCommands[] = {
 };
 
 void PrintOverview(std::FILE* out) {
-  std::fprintf(out, "usage: korva COMMAND [ARGUMENTS]\n\ncommands:\n");
+  std::fprintf(out, "Usage: korva COMMAND [ARGUMENTS]\n\ncommands:\n");
   for (const auto& command : kCommands) std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
-  std::fprintf(out, "\n\"korva COMMAND --help\" describes one command.\n");
+  std::fprintf(out, "\n\"korva COMMAND --help\" describes one command; \"korva --version\" shows the version.\n");
 }
 
 }  // namespace
@@ -80,17 +80,21 @@ int main(int argc, char** argv) {
     PrintOverview(argc < 2 ? stderr : stdout);
     return argc < 2 ? kUsage : kSuccess;
   }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::puts("korva (KORVA32) " KORVA_VERSION);
+    return kSuccess;
+  }
   for (const auto& command : kCommands) {
     if (command.name != std::string(argv[1])) continue;
     Arguments arguments(std::vector<std::string>(argv + 2, argv + argc));
     if (arguments.WantsHelp()) {
-      std::printf("usage: korva %s\n\n%s\n", command.usage, command.details);
+      std::printf("Usage: korva %s\n\n%s\n", command.usage, command.details);
       return kSuccess;
     }
     try {
       return command.run(arguments);
     } catch (const UsageError& error) {
-      std::fprintf(stderr, "korva %s: %s\nusage: korva %s\n", command.name, error.what(), command.usage);
+      std::fprintf(stderr, "korva %s: %s\nUsage: korva %s\n", command.name, error.what(), command.usage);
       return kUsage;
     }
   }

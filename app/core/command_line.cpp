@@ -5,10 +5,42 @@ namespace korva {
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, const std::string& platform) {
   CommandLineInfo info;
   if (platform == "offscreen" || platform == "minimal") info.show_splash = false;
+  bool opening = false;
   for (const std::string& argument : arguments) {
-    if (argument == "-nosplash" || argument == "--nosplash") info.show_splash = false;
+    if (opening) {
+      info.open_files.push_back(argument);
+    } else if (argument == "--open") {
+      opening = true;
+    } else if (argument == "-nosplash" || argument == "--nosplash") {
+      info.show_splash = false;
+    } else if (argument == "--help" || argument == "-h") {
+      info.show_help = true;
+    } else if (argument == "--version") {
+      info.show_version = true;
+    }
   }
   return info;
+}
+
+const char* CommandLineHelp() {
+  return "Usage: korva32 [-nosplash] [--open FILE...]\n"
+         "The SSTV station program: it drives an SSTV converter on a serial port, receives\n"
+         "pictures from it into receive windows and sends pictures to it from picture\n"
+         "windows; around that it opens, fits and labels pictures (BMP, TIFF, PCX, Photo CD,\n"
+         "JPEG) and keeps a station database.\n"
+         "\n"
+         "  -nosplash, --nosplash  start without the splash window and the tip of the day\n"
+         "      --open FILE...     open the picture files once the program runs, as a file\n"
+         "                         manager asks it to (a file named without --open is not\n"
+         "                         opened)\n"
+         "  -h, --help             show this help and exit\n"
+         "      --version          show the version and exit\n"
+         "\n"
+         "Qt's own options (-platform, -display, -style ...) apply as well.\n"
+         "\n"
+         "The settings live in $XDG_CONFIG_HOME/KORVA32/KORVA32.ini (~/.config/KORVA32/).\n"
+         "Port COMn leads to the device named by the environment variable KORVA_COMn, else\n"
+         "by the key COMn of the settings' [Ports] section, else to /dev/ttyS<n-1>.\n";
 }
 
 }  // namespace korva

@@ -86,7 +86,11 @@ BOOL CKORVA32App::InitInstance() {
   hooks.show_tip_of_the_day = [this] {
     if (command_line_.show_splash) korva::ui::ShowTipAtStartUp(main_frame_.get());
   };
-  return ConverterControl::InitInstance(hooks);
+  if (!ConverterControl::InitInstance(hooks)) return FALSE;
+  // The desktop's open request comes once the program runs, as the shell's
+  // did; each file opens as File/Open opens it.
+  for (const std::string& path : command_line_.open_files) docs_.OpenDocumentFile(path);
+  return TRUE;
 }
 
 int CKORVA32App::ExitInstance() {

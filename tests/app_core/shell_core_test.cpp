@@ -55,6 +55,31 @@ TEST(CommandLine, SplashOnlyForAnOrdinaryStartOnAScreen) {
   }
 }
 
+TEST(CommandLine, OnlyFilesAfterOpenAreOpenedAndHelpAndVersionAreRequests) {
+  using Files = std::vector<std::string>;
+  const struct {
+    std::vector<std::string> arguments;
+    Files open;
+    bool help, version, splash;
+  } cases[] = {
+      {{"picture.bmp"}, {}, false, false, true},
+      // Everything after --open is a file, even what looks like an option.
+      {{"-nosplash", "--open", "/a b.bmp", "-x.tif", "--help"}, {"/a b.bmp", "-x.tif", "--help"}, false, false, false},
+      {{"--open"}, {}, false, false, true},
+      {{"--help"}, {}, true, false, true},
+      {{"-h", "--version"}, {}, true, true, true},
+      {{"--version"}, {}, false, true, true},
+  };
+  for (const auto& c : cases) {
+    const CommandLineInfo info = ParseCommandLine(c.arguments, "xcb");
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(info.open_files, c.open);
+    EXPECT_EQ(info.show_help, c.help);
+    EXPECT_EQ(info.show_version, c.version);
+    EXPECT_EQ(info.show_splash, c.splash);
+  }
+}
+
 TEST(AboutFigures, FormatsAndFailures) {
   EXPECT_EQ(MemoryFigure(8123456), "8123456 KB");
   EXPECT_EQ(MemoryFigure(std::nullopt), "Unavailable");

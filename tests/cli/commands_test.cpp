@@ -68,7 +68,7 @@ TEST(Korva, MistakesGoToStandardErrorWithAnExitCode) {
     std::string error;  // a part of standard error
   };
   const Case cases[] = {
-      {"", 2, "usage: korva COMMAND"},
+      {"", 2, "Usage: korva COMMAND"},
       {"paint x", 2, "unknown command \"paint\""},
       {"frame red.bmp", 2, "too few arguments"},
       {"frame red.bmp out.bmp --fit all", 2, "--fit must be whole, crop or stretch"},

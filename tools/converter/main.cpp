@@ -42,9 +42,9 @@ void OnSignal(int) {
 
 void LogLine(const std::string& line) { std::fprintf(stderr, "korva-converter: %s\n", line.c_str()); }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: korva-converter [--fast] [--type tq|sc3] [--eprom a|b] [--out DIR] [--link PATH]\n"
+int Usage(std::FILE* out = stderr) {
+  std::fprintf(out,
+               "Usage: korva-converter [--fast] [--type tq|sc3] [--eprom a|b] [--out DIR] [--link PATH]\n"
                "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
@@ -58,7 +58,7 @@ int Usage() {
                "--audio-in, --audio-out: receive from and transmit on a sound card (a device name,\n"
                "  a unique part of one, or default). --ptt none (VOX), rts:PATH, dtr:PATH,\n"
                "  cat (with --rig MODEL --rig-port PATH [--rig-speed N]) or rigctld:HOST:PORT.\n");
-  return 2;
+  return out == stdout ? 0 : 2;
 }
 
 struct Arguments {
@@ -192,6 +192,14 @@ class CardOutput final : public AudioOutput {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Usage(stdout);
+    if (arg == "--version") {
+      std::puts("korva-converter (KORVA32) " KORVA_VERSION);
+      return 0;
+    }
+  }
   Arguments args;
   if (!Parse(argc, argv, args)) return Usage();
   if (args.station) TakeStation(args);
