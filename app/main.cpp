@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KORVA32"));
+  // Ties the windows to the desktop entry (its name and icon in task bars).
+  QApplication::setDesktopFileName(QStringLiteral("org.korva32.korva32"));
   QApplication::setAttribute(Qt::AA_DontShowIconsInMenus);
   korva::ui::InstallQtMessageBoxes();
   korva::ui::InstallQtHooks();

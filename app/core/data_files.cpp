@@ -47,6 +47,14 @@ std::string FindDataFile(const std::string& name) {
   return {};
 }
 
+std::string FindIconFile(const std::string& name) {
+  const std::filesystem::path folder = ShippedDataFolder();
+  if (folder.empty()) return {};
+  const std::filesystem::path candidate = folder.parent_path() / "icons/hicolor" / name;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(candidate, ec) ? candidate.string() : std::string();
+}
+
 std::vector<std::string> TipsFileCandidates() {
   std::vector<std::string> candidates = {kTipsFileName};
   for (const std::string& folder : DataFolders()) candidates.push_back(folder + "/" + kTipsFileName);

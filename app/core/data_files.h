@@ -1,7 +1,8 @@
-// Where the program finds the files it ships with (tips, splash, icons):
+// Where the program finds the files it ships with (tips, splash, bulb):
 // the user's own copies in $XDG_DATA_HOME/KORVA32 (~/.local/share/KORVA32)
 // first, then share/korva32 beside the program's bin folder, which is where
-// both the build tree and an installation keep them.
+// both the build tree and an installation keep them. The program icon lies
+// in share/icons/hicolor beside it, where the desktop finds it too.
 #pragma once
 
 #include <string>
@@ -15,6 +16,10 @@ std::vector<std::string> DataFolders();
 
 // The first data folder that holds `name` (a relative path); empty if none.
 std::string FindDataFile(const std::string& name);
+
+// The shipped icon file `name` (for example "48x48/apps/korva32.png");
+// empty if missing.
+std::string FindIconFile(const std::string& name);
 
 // Where the tips file is looked for: the current directory first, as the
 // program always did, then the data folders.

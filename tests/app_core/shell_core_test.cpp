@@ -29,6 +29,9 @@ TEST(DataFiles, TheUsersFolderComesFirstThenTheShippedOne) {
   WriteBytes(dir / "KORVA32/tips.txt", {'x', '\n'});
   EXPECT_EQ(FindDataFile("tips.txt"), dir / "KORVA32/tips.txt");
   EXPECT_EQ(FindDataFile("no-such-file"), "");
+  // The icon lies in the desktop's theme folder, as installed.
+  EXPECT_EQ(FindIconFile("48x48/apps/korva32.png"), KORVA_BINARY_DIR "/share/icons/hicolor/48x48/apps/korva32.png");
+  EXPECT_EQ(FindIconFile("48x48/apps/none.png"), "");
 
   if (saved) {
     ::setenv("XDG_DATA_HOME", saved_value.c_str(), 1);
