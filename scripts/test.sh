@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the same tests under the
-# address and undefined-behaviour sanitizers, the thread-sanitizer tests,
-# and a short run of every fuzz target.
+# Builds and runs every test: the normal build, the Debian package made from
+# it, the same tests under the address and undefined-behaviour sanitizers,
+# the thread-sanitizer tests, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,9 @@ step "build and test (default)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+step "Debian package: build, install, run, remove"
+scripts/test-package.sh
 
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan >/dev/null
