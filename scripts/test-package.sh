@@ -83,9 +83,11 @@ while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); d
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >xvfb.log 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+# Whatever the program writes stays in the scratch folder.
+export DISPLAY=":$n" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  XDG_PICTURES_DIR="$work/pictures"
 profile="$XDG_CONFIG_HOME/KORVA32/KORVA32.ini"
-mkdir -p "$XDG_CONFIG_HOME/KORVA32" tx
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/KORVA32" tx
 
 # The tip of the day comes from the installed tips file: the tip dialog
 # notes the file's time stamp in the profile as it opens.
@@ -98,16 +100,21 @@ wait "$korva_pid" 2>/dev/null || true
 grep -q '^TimeStamp=.' "$profile" || { cat korva32-tip.log; fail "korva32 showed no tip from the installed tips file"; }
 
 # A whole run on the installed converter: start-up switches reception on,
-# the picture asked for by the desktop's open request opens, and closing
-# stops the converter and writes the profile.
+# the picture asked for by the desktop's open request opens, the pictures
+# the converter sends are received and archived, and closing stops the
+# converter and writes the profile.
 printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=180\n[Tip]\nStartUp=1\n' >"$profile"
 coproc CONVERTER { exec korva-converter --fast --interval 0.5 --out tx 2>converter.log; }
 pids+=("$CONVERTER_PID")
 read -r -t 10 port <&"${CONVERTER[0]}" || fail "korva-converter did not start"
 KORVA_COM2="$port" korva32 --open "$work/photo.jpg" >korva32.log 2>&1 &
 korva_pid=$!
-sleep 5
-kill -0 "$korva_pid" 2>/dev/null || { cat korva32.log; fail "korva32 ended by itself"; }
+for _ in $(seq 300); do
+  compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null && break
+  kill -0 "$korva_pid" 2>/dev/null || { cat korva32.log; fail "korva32 ended by itself"; }
+  sleep 0.1
+done
+compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null || fail "korva32 received no picture in 30 s"
 kill -TERM "$korva_pid"
 status=0
 wait "$korva_pid" || status=$?
