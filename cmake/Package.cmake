@@ -40,7 +40,8 @@ them, and keeps a small station database.
 .
 The package also holds korva, the program's picture work on the command
 line, korva-converter, a software converter on a pseudo-terminal that
-works with SSTV audio files, and the picture libraries (DIB, TIFF, PCX,
+works with SSTV audio files and sound cards (PTT by serial line or
+Hamlib), and the picture libraries (DIB, TIFF, PCX,
 Photo CD) with their headers and pkg-config files.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
