@@ -90,13 +90,13 @@ HDIB ReadPictureFile(const std::string& fullPath) {
   return nullptr;
 }
 
-int ImportDIB(CPicture& picture, HDIB dib) {
+HDIB WidenDIBTo24(HDIB dib) {
   GlobalHandle owned(dib);
   WORD bitCount = 0;
   DWORD compression = BI_RGB;
   {
     GlobalLockGuard<BITMAPINFOHEADER> header(dib);
-    if (!header || header.size() < sizeof(BITMAPINFOHEADER)) return 0;
+    if (!header || header.size() < sizeof(BITMAPINFOHEADER)) return nullptr;
     bitCount = header->biBitCount;
     compression = header->biCompression;
   }
@@ -104,15 +104,20 @@ int ImportDIB(CPicture& picture, HDIB dib) {
   // conversions refuse those: unpack first, or such files could not be opened.
   if (compression == BI_RLE8 || compression == BI_RLE4) {
     owned.reset(RLEtoDIB(dib));
-    if (!owned) return 0;
+    if (!owned) return nullptr;
     dib = owned.get();
   }
   if (bitCount != 24) {
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 32) return 0;
-    owned.reset(WidenTo24(dib, bitCount));
-    if (!owned) return 0;  // the library has said why
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 32) return nullptr;
+    owned.reset(WidenTo24(dib, bitCount));  // on failure the library has said why
   }
-  GlobalLockGuard<BITMAPINFOHEADER> header(owned.get());
+  return owned.release();
+}
+
+int ImportDIB(CPicture& picture, HDIB dib) {
+  GlobalHandle wide(WidenDIBTo24(dib));
+  if (!wide) return 0;
+  GlobalLockGuard<BITMAPINFOHEADER> header(wide.get());
   return picture.FitDIB(header.get(), header.size(), 0, 0, 0, kFrameWidth);
 }
 

@@ -26,6 +26,11 @@ const char* FormatName(PictureFormat format);
 // opened by the path as given; only the extension test is upper-cased.
 HDIB ReadPictureFile(const std::string& fullPath);
 
+// Widens the DIB to 24 bits, unpacking RLE first. Takes the DIB; returns the
+// 24-bit DIB (the same one when it was 24 bits already), or null for bit
+// counts other than 1, 4, 8, 16, 24 and 32 and a widening that fails.
+HDIB WidenDIBTo24(HDIB dib);
+
 // Widens the DIB to 24 bits and fits it into the frame by the load mode.
 // Takes the DIB: it and its widened copy are freed before returning. Bit
 // counts other than 1, 4, 8, 16, 24 and 32, and a widening that fails,

@@ -47,6 +47,17 @@ class CPicture {
   // with no pixels at all, are refused silently. 1 when something was drawn.
   int FitDIB(const BITMAPINFOHEADER* header, std::size_t blockBytes, int placeMode, int x, int y, int width);
 
+  // What copy and drag hand out: new packed DIBs that the caller owns, null
+  // when the picture has no header. The whole frame: its header, then the
+  // 261120 frame bytes.
+  HDIB CreateDataSource() const;
+  // A rectangle in picture coordinates as a 24-bit DIB of right - left by
+  // bottom - top pixels: DIB row k (from the bottom) is frame row
+  // 255 - bottom + k, so it holds the frame lines top + 1 to bottom and the
+  // columns left to right - 1. The rectangle is first cut down to what the
+  // frame has, so nothing outside it is read; null when nothing is left.
+  HDIB CreateRectDataSource(int left, int top, int right, int bottom) const;
+
   // The second frame reception keeps for repairs (grey when created, its
   // rolling line 0); null while no reception runs for this picture.
   BYTE* CreateRollingFrame();

@@ -10,6 +10,7 @@
 #include "picture/frame.h"
 #include "picture/picture.h"
 #include "picture/save.h"
+#include "platform/global_memory.h"
 #include "platform/message_box.h"
 #include "tests/support/scratch_dir.h"
 
@@ -103,6 +104,77 @@ TEST(Picture, SavedFileIsTheExactBmpOfTheFrame) {
       const BYTE* ours = picture.Pixels() + row * kFrameRowBytes + column * 3;
       const unsigned char* theirs = rgb.data() + (kFrameHeight - 1 - row) * kFrameRowBytes + column * 3;
       ASSERT_TRUE(ours[0] == theirs[2] && ours[1] == theirs[1] && ours[2] == theirs[0]) << row << "," << column;
+    }
+  }
+}
+
+// A frame whose every pixel tells its row (from the bottom) and column.
+void MarkEveryPixel(CPicture& picture) {
+  for (int row = 0; row < kFrameHeight; ++row) {
+    for (int column = 0; column < kFrameWidth; ++column) {
+      BYTE* pixel = picture.Pixels() + row * kFrameRowBytes + column * 3;
+      pixel[0] = static_cast<BYTE>(row);
+      pixel[1] = static_cast<BYTE>(column);
+      pixel[2] = static_cast<BYTE>(column >> 8);
+    }
+  }
+}
+
+TEST(Picture, TheWholeFrameGoesOutAsItsHeaderAndPixels) {
+  CPicture picture;
+  MarkEveryPixel(picture);
+  GlobalHandle dib(picture.CreateDataSource());
+  GlobalLockGuard<BYTE> bytes(dib.get());
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes.size(), 261160u);
+  EXPECT_EQ(std::memcmp(bytes.get(), picture.Header(), 40), 0);
+  EXPECT_EQ(std::memcmp(bytes.get() + 40, picture.Pixels(), kFrameBytes), 0);
+}
+
+TEST(Picture, ARectangleGoesOutAsA24BitDibOfTheLinesBelowItsTop) {
+  struct Case {
+    int left, top, right, bottom;
+    int width, height;  // after cutting down to the frame; 0: nothing
+    int firstColumn, lastLine;
+  };
+  const Case cases[] = {
+      {10, 20, 15, 23, 5, 3, 10, 23},        // lines 21 to 23, columns 10 to 14
+      {0, -1, 340, 255, 340, 256, 0, 255},   // all that it can hold
+      {-5, -10, 3, 2, 3, 3, 0, 2},           // beyond the top-left corner
+      {330, 250, 400, 300, 10, 5, 330, 255},  // beyond the bottom-right corner
+      {340, 10, 400, 20, 0, 0, 0, 0},        // right of the frame
+      {10, 20, 10, 30, 0, 0, 0, 0},          // no width
+  };
+  CPicture picture;
+  MarkEveryPixel(picture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + "," +
+                 std::to_string(c.bottom));
+    GlobalHandle dib(picture.CreateRectDataSource(c.left, c.top, c.right, c.bottom));
+    if (c.width == 0) {
+      EXPECT_FALSE(dib);
+      continue;
+    }
+    GlobalLockGuard<BYTE> bytes(dib.get());
+    ASSERT_TRUE(bytes);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.get());
+    const DWORD rowBytes = ((c.width * 24 + 31) / 32) * 4;
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biWidth, c.width);
+    EXPECT_EQ(header->biHeight, c.height);
+    EXPECT_EQ(header->biPlanes, 1);
+    EXPECT_EQ(header->biBitCount, 24);
+    EXPECT_EQ(header->biCompression, 0u);
+    EXPECT_EQ(header->biSizeImage, rowBytes * c.height);
+    EXPECT_EQ(header->biXPelsPerMeter | header->biYPelsPerMeter | static_cast<LONG>(header->biClrUsed), 0);
+    ASSERT_EQ(bytes.size(), 40 + rowBytes * c.height);
+    for (int k = 0; k < c.height; ++k) {
+      for (int x = 0; x < c.width; ++x) {
+        const BYTE* pixel = bytes.get() + 40 + k * rowBytes + x * 3;
+        const int line = c.lastLine - k;  // DIB row 0 is the bottom one
+        ASSERT_EQ(pixel[0], kFrameHeight - 1 - line) << k << "," << x;
+        ASSERT_EQ(pixel[1] | pixel[2] << 8, c.firstColumn + x) << k << "," << x;
+      }
     }
   }
 }
