@@ -1,7 +1,6 @@
 #include "app/views/korva32_view.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "app/shell/command_ids.h"
 #include "app/shell/korva32_app.h"
@@ -19,20 +18,18 @@ CKORVA32View::CKORVA32View() {
     cmd.SetRadio(korva::SendChecked());
     cmd.ContinueRouting();
   });
-  RegisterPrinting();
 }
 
 CKORVA32View::~CKORVA32View() { JoinThread(); }
 
-void CKORVA32View::Measure() {
-  displayScale = static_cast<float>(width()) * korva::ui::kScalePerPixel;
-  SetShownSize(width(), (width() * 3) / 4);
-  if (GetDocument() != nullptr) Picture().displayScale = displayScale.load();
+void CKORVA32View::OnInitialUpdate() {
+  Layout(true);
+  job.baseTitle = GetDocument()->GetTitle();
 }
 
-void CKORVA32View::OnInitialUpdate() {
-  Measure();
-  job.baseTitle = GetDocument()->GetTitle();
+void CKORVA32View::Measured(int clientWidth) {
+  if (CKORVA32App* app = TheApp()) app->settings.window_width_tx = clientWidth;
+  Picture().displayScale = displayScale.load();
 }
 
 void CKORVA32View::OnActivateView(bool, korva::ui::View*, korva::ui::View*) { korva::PictureViewActivated(); }
@@ -40,21 +37,6 @@ void CKORVA32View::OnActivateView(bool, korva::ui::View*, korva::ui::View*) { ko
 void CKORVA32View::focusOutEvent(QFocusEvent* event) {
   korva::PictureViewLostFocus();
   PictureWindow::focusOutEvent(event);
-}
-
-void CKORVA32View::UpdateAllViews() {
-  if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
-}
-
-void CKORVA32View::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  PaintPicture(painter);
-}
-
-void CKORVA32View::resizeEvent(QResizeEvent* event) {
-  if (CKORVA32App* app = TheApp()) app->settings.window_width_tx = width();
-  PictureWindow::resizeEvent(event);
-  Measure();
 }
 
 void CKORVA32View::mouseDoubleClickEvent(QMouseEvent* event) {

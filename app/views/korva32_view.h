@@ -1,7 +1,6 @@
 // CKORVA32View: the window in which a picture is prepared and sent. It shows
-// the frame scaled to its width and sends the picture on TX (or a right
-// double-click). Selection, clipboard, drag and drop, picture-in-picture and
-// text have their commands elsewhere.
+// the frame scaled to its width, offers the editing of every picture window
+// and sends the picture on TX (or a right double-click).
 #pragma once
 
 #include "app/views/picture_window.h"
@@ -25,15 +24,13 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
   void LineStored(int line) override { PostLineStored(line); }
   void ProgressMark(int line) override { PostProgressMark(line); }
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
-  void UpdateAllViews() override;
+  void ScrollToOrigin() override { ScrollToTop(); }
+  void UpdateAllViews() override { UpdatePictureViews(); }
 
  protected:
   korva::TransferView& Transfer() override { return *this; }
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  int FrameHeightFor(int clientWidth, float, bool) const override { return (clientWidth * 3) / 4; }
+  void Measured(int clientWidth) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  void Measure();
 };

@@ -3,72 +3,180 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMetaObject>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "app/framework/document.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
-#include "app/views/korva32_doc.h"
 #include "app/shell/main_frame.h"
+#include "app/views/korva32_doc.h"
 #include "app/views/picture_printing.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"
 #include "picture/picture.h"
+#include "picture/view_geometry.h"
 
 namespace korva::ui {
 
 namespace {
 
-// The application-workspace colour of the progress bar.
-const QColor kWorkspace(128, 128, 128);
 constexpr int kProgressWidth = 10;
 constexpr int kProgressMarkHeight = 3;
 constexpr int kProgressFrom = 10;  // the bar shows from this line on
+// A frame up to this much taller than the window shows no scroll bar.
+constexpr int kScrollSlack = 4;
+constexpr int kWheelLines = 3;
+constexpr int kLinePixels = 16;
 
 }  // namespace
 
-PictureWindow::PictureWindow() { setFocusPolicy(Qt::StrongFocus); }
+PictureWindow::PictureWindow() : scroll_bar_(new QScrollBar(Qt::Vertical, this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAcceptDrops(true);
+  scroll_bar_->hide();
+  scroll_bar_->setSingleStep(kLinePixels);
+  connect(scroll_bar_, &QScrollBar::valueChanged, this, &PictureWindow::OnScrolled);
+  tracker_.adjust = [this](ClientRect& rect, RectTracker::Hit) {
+    if (tracking_ == Tracking::Placement && !placement_image_.isNull()) {
+      rect.bottom = AspectBottom(rect, placement_image_.width(), placement_image_.height());
+    }
+  };
+  RegisterEditing();
+  On(cmd::kFilePrint, [this] { PrintView(*this); });
+  On(cmd::kFilePrintPreview, [this] { PreviewView(*this); });
+}
+
+PictureWindow::~PictureWindow() = default;
 
 CKORVA32Doc* PictureWindow::GetPictureDocument() const { return static_cast<CKORVA32Doc*>(GetDocument()); }
 
 CPicture& PictureWindow::PictureOf() const { return GetPictureDocument()->Picture(); }
 
-void PictureWindow::SetShownSize(int width, int height) {
-  shown_width_ = width;
-  shown_height_ = height;
+QPoint PictureWindow::ViewPoint(const QPointF& client) const {
+  return {static_cast<int>(client.x()), static_cast<int>(client.y()) + scroll_};
 }
 
-void PictureWindow::PaintPicture(QPainter& painter) {
-  CPicture& picture = PictureOf();
-  const int width = shown_width_, height = shown_height_;
-  const float scale = Scale();
-  painter.fillRect(rect(), palette().color(QPalette::Base));
-  if (picture.Header() != nullptr && width > 0 && height > 0) {
-    const auto lock = picture.LockFrame();
-    const QImage frame(picture.Pixels(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
-    painter.save();
-    // Row 0 of the frame is the bottom line.
-    painter.translate(0, height);
-    painter.scale(1, -1);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, width, height), frame);
-    painter.restore();
-  }
-  // While this picture is sent: the bar down to the line being sent, and
-  // that line's mark just below it (the thread asks for the mark's area to
-  // be painted, so the mark is what shows the progress line by line).
-  const int line = korva::TxLine;
-  if (line > 0 && picture.busy == 1 && korva::SendRunning == 1) {
-    if (line > kProgressFrom) {
-      painter.fillRect(QRect(0, 0, kProgressWidth, static_cast<int>(static_cast<float>(line) * scale)), kWorkspace);
-    }
-    painter.fillRect(ProgressMarkArea(static_cast<int>(static_cast<float>(line) * scale)), kWorkspace);
-  }
+QRect PictureWindow::ClientArea(const ClientRect& r) const {
+  return {r.left, r.top - scroll_, r.right - r.left, r.bottom - r.top};
 }
+
+// --- Size and scrolling -----------------------------------------------------
+
+void PictureWindow::Layout(bool first) {
+  const int full = width();
+  const int bar = scroll_bar_->sizeHint().width();
+  int client = full;
+  float scale = static_cast<float>(client) * kScalePerPixel;
+  int shown = FrameHeightFor(client, scale, first);
+  const bool scrolls = shown - kScrollSlack > height() && full > bar;
+  if (scrolls) {
+    client = full - bar;
+    scale = static_cast<float>(client) * kScalePerPixel;
+    shown = FrameHeightFor(client, scale, first);
+  }
+  Transfer().displayScale = scale;
+  shown_width_ = client;
+  shown_height_ = shown;
+  scrolling_programmatically_ = true;
+  scroll_bar_->setGeometry(client, 0, bar, height());
+  scroll_bar_->setRange(0, scrolls ? std::max(0, shown - height()) : 0);
+  scroll_bar_->setPageStep(std::max(1, height()));
+  scroll_bar_->setVisible(scrolls);
+  scroll_ = scroll_bar_->value();
+  scrolling_programmatically_ = false;
+  Measured(client);
+}
+
+void PictureWindow::resizeEvent(QResizeEvent* event) {
+  View::resizeEvent(event);
+  if (GetDocument() != nullptr) Layout(false);
+}
+
+bool PictureWindow::ScrollRefused() const { return korva::SendRunning == 1; }
+
+void PictureWindow::OnScrolled(int value) {
+  if (!scrolling_programmatically_ && ScrollRefused()) {
+    scrolling_programmatically_ = true;
+    scroll_bar_->setValue(scroll_);
+    scrolling_programmatically_ = false;
+    return;
+  }
+  scroll_ = value;
+  update();
+}
+
+void PictureWindow::ScrollToTop() {
+  scrolling_programmatically_ = true;
+  scroll_bar_->setValue(0);
+  scrolling_programmatically_ = false;
+  scroll_ = 0;
+  update();
+}
+
+void PictureWindow::wheelEvent(QWheelEvent* event) {
+  const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+  if (steps == 0 || !scroll_bar_->isVisible()) {
+    event->ignore();
+    return;
+  }
+  scroll_bar_->setValue(scroll_bar_->value() - steps * kWheelLines * scroll_bar_->singleStep());
+  event->accept();
+}
+
+// --- Painting -----------------------------------------------------------------
+
+void PictureWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.translate(0, -scroll_);
+  PaintFrame(painter);
+  PaintPendingText(painter);
+  SyncTracker();
+  if (cut_select_ || picture_in_picture_) tracker_.Draw(painter);
+  if (picture_in_picture_ && !placement_image_.isNull()) {
+    painter.drawImage(QRect(tracker_.rect.left, tracker_.rect.top, tracker_.rect.right - tracker_.rect.left,
+                            tracker_.rect.bottom - tracker_.rect.top),
+                      placement_image_);
+  }
+  PaintProgress(painter);
+}
+
+void PictureWindow::PaintFrame(QPainter& painter) {
+  CPicture& picture = PictureOf();
+  if (picture.Header() == nullptr || shown_width_ <= 0 || shown_height_ <= 0) return;
+  const auto lock = picture.LockFrame();
+  const QImage frame(picture.Pixels(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
+  painter.save();
+  // Row 0 of the frame is the bottom line.
+  painter.translate(0, shown_height_);
+  painter.scale(1, -1);
+  painter.drawImage(QRect(0, 0, shown_width_, shown_height_), frame);
+  painter.restore();
+}
+
+// While this picture is sent: the bar down to the line being sent, and that
+// line's mark just below it (the thread asks for the mark's area to be
+// painted, so the mark is what shows the progress line by line).
+void PictureWindow::PaintProgress(QPainter& painter) {
+  const int line = korva::TxLine;
+  if (line <= 0 || PictureOf().busy != 1 || korva::SendRunning != 1) return;
+  const QColor workspace = palette().color(QPalette::Dark);
+  const float scale = Scale();
+  if (line > kProgressFrom) {
+    painter.fillRect(QRect(0, 0, kProgressWidth, static_cast<int>(static_cast<float>(line) * scale)), workspace);
+  }
+  painter.fillRect(ProgressMarkArea(static_cast<int>(static_cast<float>(line) * scale)), workspace);
+}
+
+// --- The transfer threads' calls ---------------------------------------------
 
 void PictureWindow::PostUpdate(const QRect& area) {
-  QMetaObject::invokeMethod(this, [this, area] { update(area); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, area] { update(area.translated(0, -scroll_)); }, Qt::QueuedConnection);
 }
 
 void PictureWindow::PostTitle(const std::string& title) {
@@ -111,12 +219,16 @@ void PictureWindow::PostProgressMark(int line) { PostUpdate(ProgressMarkArea(Tra
 
 QRect PictureWindow::LineArea(int line) {
   const int y = line == 0 ? 0 : static_cast<int>(Scale() * static_cast<float>(line) - 1.0f);
-  return {0, y, shown_width_, shown_height_ / kFrameWidth + 3};
+  return {0, y - scroll_, shown_width_, shown_height_ / kFrameWidth + 3};
 }
 
-QRect PictureWindow::ProgressMarkArea(int top) const {
-  return {0, top, kProgressWidth, kProgressMarkHeight};
+QRect PictureWindow::ProgressMarkArea(int top) const { return {0, top, kProgressWidth, kProgressMarkHeight}; }
+
+void PictureWindow::UpdatePictureViews() {
+  if (Document* document = GetDocument()) document->UpdateAllViews(nullptr);
 }
+
+// --- Printing -----------------------------------------------------------------
 
 void PictureWindow::OnPrint(QPainter& painter, const QRect& page) {
   CPicture& picture = PictureOf();
@@ -133,13 +245,6 @@ void PictureWindow::OnPrint(QPainter& painter, const QRect& page) {
   painter.scale(1, -1);
   painter.drawImage(QRect(0, 0, width, height), frame);
   painter.restore();
-}
-
-void PictureWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-
-void PictureWindow::RegisterPrinting() {
-  On(korva::cmd::kFilePrint, [this] { PrintView(*this); });
-  On(korva::cmd::kFilePrintPreview, [this] { PreviewView(*this); });
 }
 
 }  // namespace korva::ui

@@ -1,16 +1,28 @@
-// What the picture view and the receive view share as windows: painting the
-// frame scaled to the window, the transmission progress bar, printing, and
-// the calls the transfer threads make into a window, which are carried over
-// to the user-interface thread (nothing paints off it).
+// What the picture view and the receive view share as windows: the frame
+// shown scaled to the client width, scrolled when the window is shorter
+// than the frame; the editing both offer alike (clipboard, selection, drag
+// and drop, picture-in-picture); the transmission progress bar; printing;
+// and the calls the transfer threads make into a window, which are carried
+// over to the user-interface thread (nothing paints off it).
+//
+// Positions inside the view are view coordinates: client coordinates with
+// the scrolling taken off, so that the frame always lies at (0, 0).
 #pragma once
+
+#include <QImage>
 
 #include <string>
 
 #include "app/framework/view.h"
+#include "app/views/rect_tracker.h"
+#include "picture/text/client_rect.h"
+#include "platform/global_memory.h"
 #include "transfer/transfer_view.h"
 
 class CKORVA32Doc;
 class CPicture;
+class QMimeData;
+class QScrollBar;
 
 namespace korva::ui {
 
@@ -22,27 +34,58 @@ class PictureWindow : public View {
 
  public:
   PictureWindow();
+  ~PictureWindow() override;
 
   CKORVA32Doc* GetPictureDocument() const;
   CPicture& PictureOf() const;
 
   void OnPrint(QPainter& painter, const QRect& page) override;
 
+  // The editing state.
+  bool CutSelectMode() const { return cut_select_; }
+  bool PictureInPictureMode() const { return picture_in_picture_; }
+  const ClientRect& Selection() const { return selection_; }
+  const RectTracker& Tracker() const { return tracker_; }
+  bool AcceptingDrops() const { return accepting_drops_; }
+  // Where a view coordinate shows in the client area and back.
+  int ScrollPosition() const { return scroll_; }
+  QPoint ViewPoint(const QPointF& client) const;
+
  protected:
   // The view as the transfer threads know it (the window's other base).
   virtual korva::TransferView& Transfer() = 0;
   float Scale() { return Transfer().displayScale; }
 
-  // The frame is shown over (0, 0, width, height) of the client area.
-  void SetShownSize(int width, int height);
+  // --- Size ----------------------------------------------------------------
+  // Lays the client area out for the window's size: the client width (less
+  // the scroll bar when the frame is taller than the window), the display
+  // scale, the frame's shown size and the scroll range. `first` on the
+  // first showing.
+  void Layout(bool first);
+  // The height the frame is shown at for a client width.
+  virtual int FrameHeightFor(int clientWidth, float scale, bool first) const = 0;
+  // After Layout: the view keeps what it must of the new client width.
+  virtual void Measured(int clientWidth) = 0;
   int ShownWidth() const { return shown_width_; }
   int ShownHeight() const { return shown_height_; }
+  void ScrollToTop();
 
-  // The frame, nearest neighbour, the rest of the client area blank; then
-  // the progress bar while this picture is sent.
-  void PaintPicture(QPainter& painter);
+  // --- The receive window's differences -----------------------------------
+  virtual bool ScrollRefused() const;
+  // What a drag of the whole picture offers.
+  virtual Qt::DropActions WholePictureDragActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
-  // The window side of the transfer threads' calls, from any thread.
+  // --- Text labelling's places ---------------------------------------------
+  // A left click in text mode goes to the text first: true when taken.
+  virtual bool TextModeClick(const QPoint&) { return false; }
+  // The tracker's cursor also in text mode (the receive window).
+  virtual bool TrackerCursorInTextMode() const { return false; }
+  // A key the text takes (typed characters in text mode): true when taken.
+  virtual bool TextKey(QKeyEvent*) { return false; }
+  // The pending text's preview, painted over the picture.
+  virtual void PaintPendingText(QPainter&) {}
+
+  // --- The transfer threads' calls, from any thread -----------------------
   void PostUpdate(const QRect& area);
   void PostTitle(const std::string& title);
   void PostActivateFrame(CChildFrame* frame, korva::ShowCommand show);
@@ -51,19 +94,73 @@ class PictureWindow : public View {
   void PostLineStored(int line);
   void PostProgressMark(int line);
 
+  void UpdatePictureViews();
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   // A double-click's second press is no press of its own.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-  void RegisterPrinting();
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // Commands 57637, 57634, 57635, 32787.
+  void RegisterEditing();
+  void OnPaste();
+  void OnCopy();
+  void OnCutSelect();
+  void OnPictureInPicture();
+
+  // The left button, in text mode, cut-select, normal and picture-in-picture order.
+  void OnLeftButtonDown(const QPoint& at);
+  void EndTracking();
+  void DragSelection();
+  void DragWholePicture();
+  void Drag(HDIB dib, Qt::DropActions actions, Qt::DropAction proposed);
+  // Takes `dib` as the picture to be placed.
+  void BeginPlacement(HDIB dib);
+  void Place();
+  void EndPlacement();
+  // The tracker as the modes show it: the selection, kept at the placed
+  // picture's aspect in picture-in-picture mode.
+  void SyncTracker();
+  void SetTrackerCursor(const QPoint& at);
+  // While a dropped picture waits to be placed the mouse stays in the view.
+  void KeepCursorInside();
+
+  void OnScrolled(int value);
+  QRect ClientArea(const ClientRect& r) const;
   // The row where picture line `line` is shown, as the receive thread paints it.
   QRect LineArea(int line);
   // The progress mark whose top is at `top`.
   QRect ProgressMarkArea(int top) const;
+  void PaintFrame(QPainter& painter);
+  void PaintProgress(QPainter& painter);
 
   int shown_width_ = 0;
   int shown_height_ = 0;
+  QScrollBar* scroll_bar_;
+  int scroll_ = 0;
+  bool scrolling_programmatically_ = false;
+
+  bool cut_select_ = false;
+  bool picture_in_picture_ = false;
+  bool placed_ = false;
+  bool accepting_drops_ = true;
+  bool confining_ = false;
+  ClientRect selection_{10, 10, 180, 138};
+  RectTracker tracker_;
+  enum class Tracking { None, CutSelect, Placement } tracking_ = Tracking::None;
+  GlobalHandle placement_;  // the DIB being placed
+  QImage placement_image_;  // and its picture, for painting
 };
 
 }  // namespace korva::ui

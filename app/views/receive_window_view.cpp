@@ -1,11 +1,11 @@
 #include "app/views/receive_window_view.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "app/shell/command_ids.h"
 #include "app/shell/korva32_app.h"
 #include "app/views/korva32_doc.h"
+#include "converter/process_values.h"
 #include "picture/frame.h"
 #include "picture/picture.h"
 #include "transfer/reception.h"
@@ -20,24 +20,28 @@ ReceiveWindowView::ReceiveWindowView() {
   });
   On(cmd::kQrm, [this] { OnQrm(); });
   OnUpdateUI(cmd::kQrm, [this](CmdUI& cmd) { cmd.Enable(QrmEnabled()); });
-  RegisterPrinting();
 }
 
 ReceiveWindowView::~ReceiveWindowView() { JoinThread(); }
 
-// The view keeps its own metrics and paints with them; the picture has
-// those of the window that measured last.
-void ReceiveWindowView::Measure(int displayHeight) {
-  CPicture& picture = Picture();
-  displayScale = static_cast<float>(width()) * kScalePerPixel;
-  SetShownSize(width(), displayHeight);
-  picture.clientWidth = width();
-  picture.displayScale = displayScale.load();
-  picture.displayHeight = displayHeight;
+int ReceiveWindowView::FrameHeightFor(int clientWidth, float scale, bool first) const {
+  return first ? (3 * clientWidth) / 4 : static_cast<int>(scale * kFrameHeight);
 }
 
+// The view keeps its own metrics and paints with them; the picture has
+// those of the window that measured last.
+void ReceiveWindowView::Measured(int clientWidth) {
+  if (CKORVA32App* app = TheApp()) app->settings.window_width = clientWidth;
+  CPicture& picture = Picture();
+  picture.clientWidth = clientWidth;
+  picture.displayScale = displayScale.load();
+  picture.displayHeight = ShownHeight();
+}
+
+bool ReceiveWindowView::ScrollRefused() const { return PictureWindow::ScrollRefused() || korva::ReceiveRunning == 1; }
+
 void ReceiveWindowView::OnInitialUpdate() {
-  Measure((3 * width()) / 4);
+  Layout(true);
   job.baseTitle = GetDocument()->GetTitle();
   // Only the first window of a receive document receives; a further one
   // ("Neues Fenster") shows the same picture and starts nothing, so at most
@@ -54,32 +58,18 @@ void ReceiveWindowView::OnInitialUpdate() {
   OnFirstPaint();
 }
 
-void ReceiveWindowView::resizeEvent(QResizeEvent* event) {
-  if (CKORVA32App* app = TheApp()) app->settings.window_width = width();
-  PictureWindow::resizeEvent(event);
-  if (GetDocument() == nullptr) return;
-  Measure(static_cast<int>(static_cast<float>(width()) * kScalePerPixel * kFrameHeight));
-}
-
 void ReceiveWindowView::OnActivateView(bool, View*, View*) { CReceiveView::OnActivateView(); }
 
 void ReceiveWindowView::OnDestroyFrame() { OnDestroyWindow(); }
 
-void ReceiveWindowView::UpdateAllViews() {
-  if (korva::ui::Document* document = GetDocument()) document->UpdateAllViews(nullptr);
-}
-
-void ReceiveWindowView::paintEvent(QPaintEvent*) {
-  {
-    QPainter painter(this);
-    PaintPicture(painter);
-  }
+void ReceiveWindowView::paintEvent(QPaintEvent* event) {
+  PictureWindow::paintEvent(event);
   OnFirstPaint();  // a no-op after the start at showing
 }
 
 void ReceiveWindowView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    OnRButtonDown(static_cast<int>(event->position().y()));
+  if (event->button() == Qt::RightButton && !Tracker().Tracking()) {
+    OnRButtonDown(ViewPoint(event->position()).y());
     return;
   }
   PictureWindow::mousePressEvent(event);

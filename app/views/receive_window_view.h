@@ -1,6 +1,7 @@
 // The receive window's view: a CReceiveView on the screen. Reception into it
 // starts as soon as it is shown; received lines appear as they arrive; the right
-// button turns the picture, QRM repairs it, TX sends it after asking.
+// button turns the picture, QRM repairs it, TX sends it after asking. It
+// offers the editing of every picture window.
 #pragma once
 
 #include "app/views/picture_window.h"
@@ -27,17 +28,21 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   void LineStored(int line) override { PostLineStored(line); }
   void ProgressMark(int line) override { PostProgressMark(line); }
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
-  void UpdateAllViews() override;
+  void ScrollToOrigin() override { ScrollToTop(); }
+  void UpdateAllViews() override { UpdatePictureViews(); }
   void InvalidateWindow() override { update(); }
 
  protected:
   korva::TransferView& Transfer() override { return *this; }
+  // 3/4 of the width when first shown, the scale's 256 lines after a resize.
+  int FrameHeightFor(int clientWidth, float scale, bool first) const override;
+  void Measured(int clientWidth) override;
+  // Nor while a reception runs.
+  bool ScrollRefused() const override;
+  // The whole received picture is offered to be moved.
+  Qt::DropActions WholePictureDragActions() const override { return Qt::MoveAction; }
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-
- private:
-  void Measure(int displayHeight);
 };
 
 }  // namespace korva::ui
