@@ -76,6 +76,7 @@ BOOL CKORVA32App::InitInstance() {
     return main_frame_->Create();
   };
   // No document is made or opened at start-up, whatever the command line says.
+  hooks.enable_shell = [this] { main_frame_->AcceptDroppedFiles(); };
   hooks.process_shell_command = [] { return true; };
   hooks.show_main_window = [this] {
     // Without a window manager nothing maximizes; the screen's size is the

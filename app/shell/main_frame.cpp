@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -352,6 +356,46 @@ void CMainFrame::RegisterCommands() {
   OnUpdateUI(kViewStatusBar, [this](CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisible()); });
   On(kCallSign, [this] { korva::ui::RunCallSignCommand(app_.settings); });
   for (auto& [id, handler] : korva::ui::TextSettingCommands(app_.settings)) On(id, std::move(handler));
+}
+
+void CMainFrame::AcceptDroppedFiles() {
+  setAcceptDrops(true);
+  // Drops on the workspace's empty space reach this window.
+  mdi_->viewport()->setAcceptDrops(false);
+}
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  return files;
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (LocalFiles(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  activateWindow();
+  for (const QString& file : files) app_.Docs().OpenDocumentFile(file.toStdString());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

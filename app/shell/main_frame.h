@@ -64,8 +64,16 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   // The menus now on the menu bar run their first-opening work (help entry).
   void OnInitMenu();
 
+  // Files dropped on the window (a file manager's drag) open as documents,
+  // as File Open would open them. The picture windows take pictures
+  // dropped on them themselves.
+  void AcceptDroppedFiles();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -6,7 +6,9 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "picture/frame.h"
 #include "picture/load_mode.h"
 #include "picture/picture.h"
+#include "picture/save.h"
 #include "platform/global_memory.h"
 
 namespace korva::test {
@@ -289,6 +292,112 @@ TEST_F(EditingTest, AReceiveWindowOffersItsWholePictureToBeMoved) {
   Click(view, {300, 250});
   ASSERT_EQ(drags_.size(), 2u);
   EXPECT_EQ(drags_[1].actions, Qt::CopyAction | Qt::MoveAction);
+}
+
+TEST_F(EditingTest, ADroppedPictureKeepsTheCursorInTheViewUntilItIsPlaced) {
+  PictureWindow* view = NewWindow();
+  Frame().activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return view->isActiveWindow(); }, 2000));
+  auto* data = new QMimeData;
+  data->setImageData(QImage(40, 30, QImage::Format_RGB32));
+  ASSERT_TRUE(DropOn(view, data));
+  Pump(20);
+  const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+  QCursor::setPos(area.bottomRight() + QPoint(300, 200));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view, &leave);
+  EXPECT_EQ(QCursor::pos(), area.bottomRight());
+  // Placed: the cursor is free again.
+  DragMouse(view, {20, 20}, {30, 30});
+  Click(view, {30, 30});
+  ASSERT_FALSE(view->PictureInPictureMode());
+  QCursor::setPos(area.bottomRight() + QPoint(300, 200));
+  QApplication::sendEvent(view, &leave);
+  EXPECT_EQ(QCursor::pos(), area.bottomRight() + QPoint(300, 200));
+  delete data;
+}
+
+TEST_F(EditingTest, FilesDroppedOnTheMainWindowOpenAsDocuments) {
+  CPicture picture;
+  const std::string path = dir_ / "bild.bmp";
+  ASSERT_TRUE(SavePicture(picture, path));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  ASSERT_TRUE(Frame().acceptDrops());
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Frame(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Frame(), &drop);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Title(Windows()[0]), "bild.bmp");
+}
+
+TEST_F(EditingTest, AShortWindowScrollsExceptWhileItsPictureIsSentOrReceived) {
+  PictureWindow* view = NewWindow();
+  view->GetParentFrame()->resize(view->GetParentFrame()->width(), 200);
+  Pump(20);
+  auto* bar = view->findChild<QScrollBar*>();
+  ASSERT_TRUE(bar != nullptr && bar->isVisible());
+  // The frame is as wide as the client area beside the bar.
+  EXPECT_EQ(view->width() - bar->width(), static_cast<int>(dynamic_cast<TransferView*>(view)->displayScale / 0.0029411765f + 0.5f));
+  const auto wheel = [&] {
+    QWheelEvent event(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  };
+  wheel();
+  EXPECT_GT(view->ScrollPosition(), 0);
+  dynamic_cast<TransferView*>(view)->ScrollToOrigin();
+  EXPECT_EQ(view->ScrollPosition(), 0);
+
+  SendRunning = 1;
+  wheel();
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(view->ScrollPosition(), 0);
+  SendRunning = 0;
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(view->ScrollPosition(), bar->maximum());
+  // Clicks land on the picture point under the pointer.
+  Execute(cmd::kEditCut);
+  const int scrolled = view->ScrollPosition();
+  DragMouse(view, {50, 50 - scrolled}, {60, 60 - scrolled});
+  EXPECT_EQ(view->Selection(), (ClientRect{20, 20, 190, 148}));
+
+  // A receive window also keeps still while a reception runs.
+  app_->OpenReceiveWindow();
+  ASSERT_TRUE(WaitFor([] { return ReceiveRunning == 0; }));
+  auto* receive = static_cast<PictureWindow*>(Frame().ActiveChild()->GetActiveView());
+  receive->GetParentFrame()->resize(receive->GetParentFrame()->width(), 200);
+  Pump(20);
+  ReceiveRunning = 1;
+  receive->findChild<QScrollBar*>()->setValue(50);
+  EXPECT_EQ(receive->ScrollPosition(), 0);
+  ReceiveRunning = 0;
+  receive->findChild<QScrollBar*>()->setValue(50);
+  EXPECT_EQ(receive->ScrollPosition(), 50);
+}
+
+TEST_F(EditingTest, ALineStoredInAScrolledWindowIsRepaintedWhereItShows) {
+  app_->OpenReceiveWindow();
+  ASSERT_TRUE(WaitFor([] { return ReceiveRunning == 0; }));
+  CChildFrame* frame = Frame().ActiveChild();
+  auto* view = static_cast<PictureWindow*>(frame->GetActiveView());
+  frame->resize(frame->width(), 200);
+  Pump(50);
+  auto* bar = view->findChild<QScrollBar*>();
+  ASSERT_TRUE(bar->isVisible());
+  bar->setValue(100);
+  Pump(50);
+  CPicture& picture = PictureOf(view);
+  const int line = 200;
+  std::memset(picture.Pixels() + (kFrameHeight - 1 - line) * kFrameRowBytes, 0xFF, kFrameRowBytes);
+  dynamic_cast<TransferView*>(view)->LineStored(line);
+  Pump(100);
+  const QImage screen = Frame().screen()->grabWindow(0).toImage();
+  const int y = static_cast<int>((line + 0.5f) * picture.displayScale) - view->ScrollPosition();
+  const QPoint at = view->mapTo(&Frame(), QPoint(view->width() / 3, y)) + Frame().geometry().topLeft();
+  EXPECT_EQ(screen.pixelColor(at).rgb(), QColor(255, 255, 255).rgb());
 }
 
 }  // namespace

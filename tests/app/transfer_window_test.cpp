@@ -128,8 +128,8 @@ TEST_F(TransferWindowTest, ProgressBarRunsDownTheWindowAndASecondTxEndsTheTransm
   Pump(300);
   // What the screen shows, as the thread's line-by-line updates left it:
   // the bar in the workspace colour of the palette.
-  const QColor workspace = window->GetActiveView()->palette().color(QPalette::Dark);
-  EXPECT_EQ(OnScreen(window, QPoint(5, 20)), workspace);
+  const QRgb workspace = window->GetActiveView()->palette().color(QPalette::Dark).rgb();
+  EXPECT_EQ(OnScreen(window, QPoint(5, 20)).rgb(), workspace);
   EXPECT_EQ(OnScreen(window, QPoint(15, 20)), QColor(0x30, 0x30, 0x30));
 
   Execute(cmd::kSend);
@@ -145,7 +145,7 @@ TEST_F(TransferWindowTest, ProgressBarRunsDownTheWindowAndASecondTxEndsTheTransm
   Execute(cmd::kSend);
   ASSERT_TRUE(WaitFor([] { return TxLine > 30; }, 20000)) << converter_->Log();
   Pump(300);
-  EXPECT_EQ(OnScreen(receive, QPoint(5, 20)), workspace);
+  EXPECT_EQ(OnScreen(receive, QPoint(5, 20)).rgb(), workspace);
   Execute(cmd::kSend);
   ASSERT_TRUE(WaitFor([] { return SendRunning == 0; }, 5000));
 }
