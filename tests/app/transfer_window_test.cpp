@@ -109,12 +109,14 @@ TEST_F(TransferWindowTest, TransmissionFromAPictureWindowEndsWithTheResumeBlockA
   EXPECT_TRUE(std::regex_match(Title(window), std::regex(R"(KORVA_1  TX  \d\d:\d\d)"))) << Title(window);
   EXPECT_EQ(ReceiveOn, 1);
   ASSERT_TRUE(WaitFor([&] { return TransmittedFiles(dir_ / "tx") == 1; }, 5000)) << converter_->Log();
-  const std::string log = converter_->Log();
-  const auto sent = log.find("transmission");
-  ASSERT_NE(sent, std::string::npos) << log;
-  // The end block 00 00 00 00 FF 0F 00 FF 01: stop, then reception again.
-  EXPECT_NE(log.find("stop", sent), std::string::npos) << log;
-  EXPECT_NE(log.find("receive start", sent), std::string::npos) << log;
+  // The end block 00 00 00 00 FF 0F 00 FF 01: stop, then reception again
+  // (the converter may log it a little after writing the picture).
+  EXPECT_TRUE(WaitFor([&] {
+    const std::string log = converter_->Log();
+    const auto sent = log.find("transmission");
+    return sent != std::string::npos && log.find("stop", sent) != std::string::npos &&
+           log.find("receive start", sent) != std::string::npos;
+  }, 5000)) << converter_->Log();
 }
 
 TEST_F(TransferWindowTest, ProgressBarRunsDownTheWindowAndASecondTxEndsTheTransmission) {
