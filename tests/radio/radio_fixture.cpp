@@ -85,7 +85,7 @@ std::string RadioTest::StartRigctld() {
   processes_.push_back(std::make_unique<ChildProcess>(
       std::vector<std::string>{"/usr/bin/rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(rig_port_)},
       dir_ / "rigctld.out", dir_ / "rigctld.err"));
-  for (int i = 0; i < 100 && RigPtt() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 300 && RigPtt() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return "127.0.0.1:" + std::to_string(rig_port_);
 }
 

@@ -111,62 +111,71 @@ std::optional<int> NegotiateRate(int device, bool input) {
   return std::nullopt;
 }
 
-// Capture.
+// Both directions.
 
-SoundCapture::SoundCapture(std::string device, Log log)
-    : device_(std::move(device)), log_(std::move(log)), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+SoundStream::SoundStream(std::string device, Log log, bool input)
+    : log_(std::move(log)), device_(std::move(device)), input_(input) {}
 
-SoundCapture::~SoundCapture() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  Close();
-  ::close(wake_fd_);
-}
+SoundStream::~SoundStream() { Close(); }
 
-bool SoundCapture::Open(bool quiet) {
+bool SoundStream::Open() {
   std::string error;
-  stream_ = OpenStream(device_, true, rate_, error);
-  if (!stream_ && !quiet) log_("capture: " + error);
+  int rate = 0;
+  stream_ = OpenStream(device_, input_, rate, error);
+  // Back only at the rate the rest was made for.
+  if (stream_ && rate != rate_) Close();
   return stream_ != nullptr;
 }
 
-void SoundCapture::Close() {
+void SoundStream::Close() {
   if (!stream_) return;
   Pa_CloseStream(static_cast<PaStream*>(stream_));
   stream_ = nullptr;
 }
 
-bool SoundCapture::Start(std::string& error) {
-  if (!Open(true)) {
-    OpenStream(device_, true, rate_, error);  // for the message only
-    return false;
-  }
+bool SoundStream::Start(std::string& error) {
+  stream_ = OpenStream(device_, input_, rate_, error);
+  if (!stream_) return false;
   thread_ = std::thread([this] { Run(); });
   return true;
 }
 
+void SoundStream::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+bool SoundStream::Ready() {
+  if (stream_) return true;
+  std::this_thread::sleep_for(kRetry);
+  if (Open()) log_(device_ + " is back");
+  return stream_ != nullptr;
+}
+
+void SoundStream::Lost(const char* why) {
+  log_(device_ + " lost (" + why + "); waiting for it");
+  Close();
+}
+
+// Capture.
+
+SoundCapture::SoundCapture(std::string device, Log log)
+    : SoundStream(std::move(device), std::move(log), true), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+SoundCapture::~SoundCapture() {
+  Stop();
+  ::close(wake_fd_);
+}
+
 void SoundCapture::Run() {
   std::vector<float> block(kBlockFrames);
-  const int rate = rate_;
   while (!stop_) {
-    if (!stream_) {
-      std::this_thread::sleep_for(kRetry);
-      // Back only at the rate the demodulator was made for.
-      if (Open(true)) {
-        if (rate_ == rate) {
-          log_("capture: " + device_ + " is back");
-        } else {
-          Close();
-        }
-      }
-      continue;
-    }
+    if (!Ready()) continue;
     const PaError e = Pa_ReadStream(static_cast<PaStream*>(stream_), block.data(), kBlockFrames);
     if (e == paInputOverflowed) {
       log_("capture: overrun " + std::to_string(++overruns_));
     } else if (e != paNoError) {
-      log_("capture: " + device_ + " lost (" + Pa_GetErrorText(e) + "); waiting for it");
-      Close();
+      Lost(Pa_GetErrorText(e));
       continue;
     }
     {
@@ -186,58 +195,19 @@ std::vector<float> SoundCapture::Take() {
 
 // Playback.
 
-SoundPlayback::SoundPlayback(std::string device, Log log) : device_(std::move(device)), log_(std::move(log)) {}
+SoundPlayback::SoundPlayback(std::string device, Log log) : SoundStream(std::move(device), std::move(log), false) {}
 
-SoundPlayback::~SoundPlayback() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  Close();
-}
-
-bool SoundPlayback::Open(bool quiet) {
-  std::string error;
-  stream_ = OpenStream(device_, false, rate_, error);
-  if (!stream_ && !quiet) log_("playback: " + error);
-  if (stream_) {
-    const PaStreamInfo* info = Pa_GetStreamInfo(static_cast<PaStream*>(stream_));
-    latency_ = info ? info->outputLatency : 0;
-  }
-  return stream_ != nullptr;
-}
-
-void SoundPlayback::Close() {
-  if (!stream_) return;
-  Pa_CloseStream(static_cast<PaStream*>(stream_));
-  stream_ = nullptr;
-}
-
-bool SoundPlayback::Start(std::string& error) {
-  if (!Open(true)) {
-    OpenStream(device_, false, rate_, error);
-    return false;
-  }
-  thread_ = std::thread([this] { Run(); });
-  return true;
-}
+SoundPlayback::~SoundPlayback() { Stop(); }
 
 void SoundPlayback::Run() {
   std::vector<float> block(kBlockFrames);
-  const int rate = rate_;
   while (!stop_) {
-    if (!stream_) {
-      std::this_thread::sleep_for(kRetry);
-      if (Open(true)) {
-        if (rate_ == rate) {
-          log_("playback: " + device_ + " is back");
-        } else {
-          Close();
-        }
-      }
-      continue;
-    }
+    if (!Ready()) continue;
+    const PaStreamInfo* info = Pa_GetStreamInfo(static_cast<PaStream*>(stream_));
+    latency_ = info ? info->outputLatency : 0;
     // While a picture plays, a short queue waits a little for its next line
     // (the device's buffer still plays) before silence fills the block.
-    for (int wait = 0; wait < kFillWaits && expect_ && Queued() * rate_ < kBlockFrames; ++wait) {
+    for (int wait = 0; wait < kFillWaits && expect_ && Queued() * rate() < kBlockFrames; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::size_t n = 0;
@@ -256,8 +226,7 @@ void SoundPlayback::Run() {
     if (e == paOutputUnderflowed) {
       log_("playback: underrun " + std::to_string(++underruns_));
     } else if (e != paNoError) {
-      log_("playback: " + device_ + " lost (" + Pa_GetErrorText(e) + "); waiting for it");
-      Close();
+      Lost(Pa_GetErrorText(e));
     }
   }
 }
@@ -269,7 +238,7 @@ void SoundPlayback::Play(std::span<const float> samples) {
 
 double SoundPlayback::Queued() const {
   std::lock_guard lock(mutex_);
-  return static_cast<double>(queue_.size() + in_device_) / rate_;
+  return static_cast<double>(queue_.size() + in_device_) / rate();
 }
 
 void SoundPlayback::Flush() {

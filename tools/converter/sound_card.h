@@ -50,43 +50,66 @@ std::optional<int> FindDevice(const std::string& name, bool input, std::string& 
 // The first of the usual rates the device takes (48000 down to 8000).
 std::optional<int> NegotiateRate(int device, bool input);
 
-class SoundCapture {
+// What capture and playback share: the device opened by name at its
+// negotiated rate, a thread, and re-opening a device that went away.
+class SoundStream {
+ public:
+  int rate() const { return rate_; }
+
+ protected:
+  SoundStream(std::string device, Log log, bool input);
+  ~SoundStream();
+  // Opens the device and starts Run in a thread.
+  bool Start(std::string& error);
+  // Ends the thread; the derived class calls it before its members go.
+  void Stop();
+  // In the thread: true while the device is open; otherwise waits and
+  // tries again, and says so when the device is back.
+  bool Ready();
+  // A read or write failed: the device is closed until it answers again.
+  void Lost(const char* why);
+  virtual void Run() = 0;
+
+  void* stream_ = nullptr;
+  Log log_;
+  std::atomic<bool> stop_{false};
+
+ private:
+  bool Open();
+  void Close();
+
+  std::string device_;
+  bool input_;
+  int rate_ = 0;
+  std::thread thread_;
+};
+
+class SoundCapture final : public SoundStream {
  public:
   SoundCapture(std::string device, Log log);
   ~SoundCapture();
+  using SoundStream::Start;
 
-  // Opens the device (waiting for it no longer than once) and starts reading.
-  bool Start(std::string& error);
-  int rate() const { return rate_; }
   // Signalled (eventfd) when captured audio waits.
   int wake_fd() const { return wake_fd_; }
   std::vector<float> Take();
   long overruns() const { return overruns_; }
 
  private:
-  void Run();
-  bool Open(bool quiet);
-  void Close();
+  void Run() override;
 
-  std::string device_;
-  Log log_;
-  int rate_ = 0;
   int wake_fd_ = -1;
-  void* stream_ = nullptr;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
   std::atomic<long> overruns_{0};
   std::mutex mutex_;
   std::vector<float> captured_;
 };
 
-class SoundPlayback {
+class SoundPlayback final : public SoundStream {
  public:
   SoundPlayback(std::string device, Log log);
   ~SoundPlayback();
+  using SoundStream::Start;
 
-  bool Start(std::string& error);
-  int rate() const { return rate_; }
   void Play(std::span<const float> samples);
   // Seconds of audio not yet handed to the device; the device's own buffer
   // holds `latency()` more.
@@ -98,17 +121,9 @@ class SoundPlayback {
   long underruns() const { return underruns_; }
 
  private:
-  void Run();
-  bool Open(bool quiet);
-  void Close();
+  void Run() override;
 
-  std::string device_;
-  Log log_;
-  int rate_ = 0;
-  double latency_ = 0;
-  void* stream_ = nullptr;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
+  std::atomic<double> latency_{0};
   std::atomic<bool> expect_{false};
   std::atomic<long> underruns_{0};
   mutable std::mutex mutex_;
