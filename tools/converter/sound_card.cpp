@@ -17,6 +17,7 @@ constexpr int kRates[] = {48000, 44100, 22050, 16000, 11025, 8000};
 constexpr unsigned long kBlockFrames = 1024;
 constexpr auto kRetry = std::chrono::seconds(2);
 constexpr int kFillWaits = 10;
+constexpr double kMinLatency = 0.25;  // seconds
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -29,9 +30,10 @@ PaStreamParameters Parameters(int device, bool input) {
   p.device = device;
   p.channelCount = 1;
   p.sampleFormat = paFloat32;
-  // The high latencies: glitch-free on a loaded machine matters more than
-  // a few hundred milliseconds.
-  p.suggestedLatency = input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
+  // Large buffers: glitch-free on a loaded machine matters more than a few
+  // hundred milliseconds (ALSA's "high" latency is some 35 ms, which a busy
+  // machine overruns). Blocks still come and go every kBlockFrames.
+  p.suggestedLatency = std::max(kMinLatency, input ? info->defaultHighInputLatency : info->defaultHighOutputLatency);
   return p;
 }
 
