@@ -85,11 +85,21 @@ std::string RadioTest::StartRigctld() {
   processes_.push_back(std::make_unique<ChildProcess>(
       std::vector<std::string>{"/usr/bin/rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(rig_port_)},
       dir_ / "rigctld.out", dir_ / "rigctld.err"));
-  for (int i = 0; i < 300 && RigPtt() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 300 && AskRigPtt() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return "127.0.0.1:" + std::to_string(rig_port_);
 }
 
 int RadioTest::RigPtt() const {
+  // A busy rigctld may drop a connection: asked again a few times.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int ptt = AskRigPtt();
+    if (ptt >= 0) return ptt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+int RadioTest::AskRigPtt() const {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;

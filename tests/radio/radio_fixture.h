@@ -29,6 +29,7 @@ class RadioTest : public testing::Test {
   std::string StartRigctld();
   // The dummy rig's PTT as rigctld reports it (-1: no answer).
   int RigPtt() const;
+  int AskRigPtt() const;
   std::unique_ptr<ChildProcess> Korva(const std::vector<std::string>& args, const std::string& name);
   std::string Log(const std::string& name) const { return ReadText(dir_ / (name + ".err")); }
 
