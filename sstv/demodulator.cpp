@@ -145,6 +145,8 @@ void Demodulator::Search() {
   for (; vis_next_ + vis_span < end(); ++vis_next_) {
     if (TryVis(vis_next_)) return;
   }
+  // Without a forced mode no run of syncs is sought: nothing to keep for it.
+  if (!forced_) edge_next_ = end();
   if (forced_ && !picture_) {
     const std::int64_t after = static_cast<std::int64_t>(Samples(kAfterSyncMs)) + 1;
     edge_next_ = std::max(edge_next_, base_ + static_cast<std::int64_t>(Samples(30)));

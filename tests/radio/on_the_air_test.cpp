@@ -28,7 +28,7 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 // The rig's PTT changes as seen by polling rigctld, in seconds from t0.
 class PttWatch {
  public:
-  PttWatch(const RadioTest* test, std::function<int()> poll, Clock::time_point t0)
+  PttWatch(std::function<int()> poll, Clock::time_point t0)
       : thread_([this, poll, t0] {
           int last = 0;
           while (!stop_) {
@@ -39,9 +39,7 @@ class PttWatch {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
           }
-        }) {
-    (void)test;
-  }
+        }) {}
   ~PttWatch() { Stop(); }
   void Stop() {
     stop_ = true;
@@ -92,7 +90,7 @@ TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) 
   ChildProcess monitor({"/usr/bin/parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
                         "--device=radio.monitor"},
                        dir_ / "monitor.raw", dir_ / "monitor.err");
-  PttWatch ptt(this, [this] { return RigPtt(); }, t0);
+  PttWatch ptt([this] { return RigPtt(); }, t0);
   auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "BW8", "--device", tx}, "send");
   ASSERT_EQ(ExitCode(send->Wait(60)), 0) << Log("send") << Log("tx");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -118,7 +116,6 @@ TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) 
   const double psnr = Psnr(received, Assemble(SyntheticStream(picture, 0), 0));
   EXPECT_GE(psnr, 30) << Log("rx") << Log("tx");
   RecordProperty("psnr", std::to_string(psnr));
-  sim::WritePicture("/tmp/modem-loop.bmp", received);
 }
 
 TEST_F(RadioTest, SigtermInTheMiddleOfATransmissionReleasesThePtt) {
