@@ -29,6 +29,8 @@ packages=(
   pulseaudio pulseaudio-utils libhamlib-utils
   # window tests and the run command on a machine without a display
   xvfb xauth
+  # the clipboard and drag-and-drop tests: other programs on the X display
+  xclip xdotool
   # the Debian package and its test: man pages from --help, package tools,
   # and the checks of the package, the desktop entry and the metainfo
   help2man dpkg-dev file lintian desktop-file-utils appstream
