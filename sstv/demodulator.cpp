@@ -35,6 +35,7 @@ constexpr double kSyncFound = 0.5;      // edge score of a sync
 constexpr double kRunSyncFound = 0.6;   // edge score of a sync in a run that starts a picture
 constexpr int kRunLength = 4;           // syncs in a row that start a picture in a forced mode
 constexpr double kFitToleranceMs = 1.0;
+constexpr double kFirstSyncWindowMs = 15;
 constexpr int kLostLines = 8;           // syncs missed in a row that end a picture ...
 constexpr double kLostMs = 4000;        // ... when they span this long at least
 
@@ -78,6 +79,11 @@ struct Demodulator::Picture {
       at += part.ms;
     }
   }
+
+  // How far from its expected place a sync is sought: wider until the first
+  // is found, so that a sender that leaves out (or adds) a start sync or a
+  // frame pulse is still caught.
+  double Window() const { return fit.count() == 0 ? std::max(window, Samples(kFirstSyncWindowMs)) : window; }
 
   // Where line n starts, and the stretch factor of the real line against the published one.
   double Scale() const { return fit.period() / nominal; }
@@ -241,8 +247,9 @@ void Demodulator::Start(int mode, int vis, double first_sync_end) {
 void Demodulator::FindSync(int line) {
   Picture& p = *picture_;
   const double expected = p.fit.At(line);
+  const double window = p.Window();
   double best = kSyncFound, best_at = -1;
-  for (double at = std::ceil(expected - p.window); at <= expected + p.window; at += 1) {
+  for (double at = std::ceil(expected - window); at <= expected + window; at += 1) {
     const double e = SyncEdge(at, p.sync_len);
     if (e > best) {
       best = e;
@@ -292,7 +299,7 @@ void Demodulator::EmitLine(int line) {
 void Demodulator::Receive(bool finishing) {
   Picture& p = *picture_;
   const double after = Samples(kAfterSyncMs) + 1;
-  while (p.next_sync < p.timing.lines && p.fit.At(p.next_sync) + p.window + after < static_cast<double>(end())) {
+  while (p.next_sync < p.timing.lines && p.fit.At(p.next_sync) + p.Window() + after < static_cast<double>(end())) {
     FindSync(p.next_sync++);
   }
   while (p.next_line < p.timing.lines) {

@@ -149,6 +149,15 @@ TEST(SstvRoundTrip, TheManualSlantValueCorrectsFirstForAClockFarOff) {
   EXPECT_GE(Psnr(Assemble(sstv::DemodulateToStream(audio, kRate, std::nullopt, correction), kModeM1), reference), 30);
 }
 
+TEST(SstvRoundTrip, ASenderWithoutTheScottieStartSyncIsStillTaken) {
+  // Other programs leave the 9 ms start sync out in some Scottie modes.
+  const sim::Frame picture = SmoothPicture();
+  std::vector<float> audio = PictureAudio(picture, 7 /* S2 */, kRate);
+  const auto header = static_cast<std::ptrdiff_t>(0.910 * kRate);
+  audio.erase(audio.begin() + header, audio.begin() + header + static_cast<std::ptrdiff_t>(0.009 * kRate));
+  EXPECT_GE(RoundTrip(picture, 7, audio).psnr, 30);
+}
+
 TEST(SstvRoundTrip, ALostVisDecodesWithTheModeGiven) {
   const sim::Frame picture = SmoothPicture();
   std::vector<float> audio = PictureAudio(picture, kModeM1, kRate);
