@@ -150,12 +150,12 @@ void SoundStream::Stop() {
 bool SoundStream::Ready() {
   if (stream_) return true;
   std::this_thread::sleep_for(kRetry);
-  if (Open()) log_(device_ + " is back");
+  if (Open()) log_(Direction() + device_ + " is back");
   return stream_ != nullptr;
 }
 
 void SoundStream::Lost(const char* why) {
-  log_(device_ + " lost (" + why + "); waiting for it");
+  log_(Direction() + device_ + " lost (" + why + "); waiting for it");
   Close();
 }
 

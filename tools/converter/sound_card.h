@@ -68,6 +68,7 @@ class SoundStream {
   bool Ready();
   // A read or write failed: the device is closed until it answers again.
   void Lost(const char* why);
+  std::string Direction() const { return input_ ? "capture: " : "playback: "; }
   virtual void Run() = 0;
 
   void* stream_ = nullptr;
