@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/dib24.h"
 #include "picture/picture.h"
 #include "platform/global_memory.h"
 
@@ -26,23 +27,11 @@ HDIB CPicture::CreateRectDataSource(int left, int top, int right, int bottom) co
   const int width = right - left;
   const int height = bottom - top;
   if (width <= 0 || height <= 0) return nullptr;
-  const DWORD rowBytes = ((static_cast<DWORD>(width) * 24 + 31) / 32) * 4;
-  const BITMAPINFOHEADER header{.biSize = sizeof(BITMAPINFOHEADER),
-                                .biWidth = width,
-                                .biHeight = height,
-                                .biPlanes = 1,
-                                .biBitCount = 24,
-                                .biCompression = BI_RGB,
-                                .biSizeImage = rowBytes * static_cast<DWORD>(height),
-                                .biXPelsPerMeter = 0,
-                                .biYPelsPerMeter = 0,
-                                .biClrUsed = 0,
-                                .biClrImportant = 0};
-  korva::GlobalHandle block(GlobalAlloc(GHND, sizeof header + header.biSizeImage));
+  const std::size_t rowBytes = korva::DIB24RowBytes(width);
+  korva::GlobalHandle block(korva::NewDIB24(width, height));
   korva::GlobalLockGuard<BYTE> bytes(block.get());
   if (!bytes) return nullptr;
-  std::memcpy(bytes.get(), &header, sizeof header);
-  BYTE* rows = bytes.get() + sizeof header;
+  BYTE* rows = bytes.get() + sizeof(BITMAPINFOHEADER);
   const auto lock = LockFrame();
   for (int k = 0; k < height; ++k) {
     const int frameRow = korva::kFrameHeight - 1 - bottom + k;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "picture/dib24.h"
 #include "picture/import.h"
 #include "platform/global_memory.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 // Pictures of more pixels than this are not taken from other programs.
 constexpr long long kMaxPixels = 1LL << 27;
-
-std::size_t RowBytes(long long width) { return static_cast<std::size_t>(((width * 24 + 31) / 32) * 4); }
 
 // The first local file of the data that may hold a picture.
 QString PictureFile(const QMimeData* data) {
@@ -66,7 +65,7 @@ QImage ImageFromDib(const BITMAPINFOHEADER* header, std::size_t bytes) {
   if (width <= 0 || height <= 0 || width * height > kMaxPixels) return {};
   // The pixels follow the header and any colour table, as the fitter takes them.
   const unsigned long long offset = sizeof(BITMAPINFOHEADER) + 4ULL * header->biClrUsed;
-  const std::size_t stride = RowBytes(width);
+  const std::size_t stride = DIB24RowBytes(width);
   if (offset > bytes || static_cast<unsigned long long>(height) > (bytes - offset) / stride) return {};
   const auto* pixels = reinterpret_cast<const uchar*>(header) + offset;
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
@@ -87,25 +86,13 @@ HDIB DibFromImage(const QImage& source) {
   if (source.isNull() || static_cast<long long>(source.width()) * source.height() > kMaxPixels) return nullptr;
   const QImage image = source.convertToFormat(QImage::Format_RGB888);
   const int width = image.width(), height = image.height();
-  const std::size_t stride = RowBytes(width);
-  GlobalHandle block(GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * static_cast<std::size_t>(height)));
+  const std::size_t stride = DIB24RowBytes(width);
+  GlobalHandle block(NewDIB24(width, height));
   GlobalLockGuard<BYTE> bytes(block.get());
   if (!bytes) return nullptr;
-  const BITMAPINFOHEADER header{.biSize = sizeof(BITMAPINFOHEADER),
-                                .biWidth = width,
-                                .biHeight = height,
-                                .biPlanes = 1,
-                                .biBitCount = 24,
-                                .biCompression = BI_RGB,
-                                .biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(height)),
-                                .biXPelsPerMeter = 0,
-                                .biYPelsPerMeter = 0,
-                                .biClrUsed = 0,
-                                .biClrImportant = 0};
-  std::memcpy(bytes.get(), &header, sizeof header);
   for (int y = 0; y < height; ++y) {
     const uchar* in = image.constScanLine(y);
-    BYTE* row = bytes.get() + sizeof header + static_cast<std::size_t>(height - 1 - y) * stride;
+    BYTE* row = bytes.get() + sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(height - 1 - y) * stride;
     for (int x = 0; x < width; ++x) {
       row[3 * x] = in[3 * x + 2];
       row[3 * x + 1] = in[3 * x + 1];
