@@ -69,7 +69,7 @@ void PictureWindow::OnPictureInPicture() {
 // --- The tracker ----------------------------------------------------------------
 
 void PictureWindow::SyncTracker() {
-  if (tracker_.Tracking() || !(cut_select_ || picture_in_picture_)) return;
+  if (tracker_.Tracking() || TextMode() || !(cut_select_ || picture_in_picture_)) return;
   tracker_.rect = selection_;
   if (picture_in_picture_ && !placement_image_.isNull()) {
     tracker_.rect.bottom = AspectBottom(tracker_.rect, placement_image_.width(), placement_image_.height());
@@ -77,7 +77,7 @@ void PictureWindow::SyncTracker() {
 }
 
 void PictureWindow::SetTrackerCursor(const QPoint& at) {
-  if (cut_select_ || picture_in_picture_ || (TrackerCursorInTextMode())) {
+  if (cut_select_ || picture_in_picture_ || (TextMode() && TrackerCursorInTextMode())) {
     SyncTracker();
     if (const auto shape = tracker_.CursorAt(at.x(), at.y())) {
       setCursor(*shape);
@@ -105,7 +105,15 @@ void PictureWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureWindow::OnLeftButtonDown(const QPoint& at) {
-  if (TextModeClick(at)) return;
+  if (TextMode()) {
+    if (!tracker_.rect.IsEmpty() && tracker_.Begin(at.x(), at.y())) {
+      tracking_ = Tracking::Text;
+      text_press_ = at;
+      return;
+    }
+    TextClick(at);
+    return;
+  }
   if (cut_select_) {
     SyncTracker();
     if (tracker_.Begin(at.x(), at.y())) {
@@ -153,7 +161,13 @@ void PictureWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void PictureWindow::EndTracking() {
   const Tracking mode = std::exchange(tracking_, Tracking::None);
-  if (tracker_.End()) {
+  const bool changed = tracker_.End();
+  if (mode == Tracking::Text) {
+    if (!changed) TextClick(text_press_);
+    update();
+    return;
+  }
+  if (changed) {
     selection_ = tracker_.rect;
     placed_ = true;
     update();

@@ -51,8 +51,6 @@ PictureWindow::PictureWindow() : scroll_bar_(new QScrollBar(Qt::Vertical, this))
   On(cmd::kFilePrintPreview, [this] { PreviewView(*this); });
 }
 
-PictureWindow::~PictureWindow() = default;
-
 CKORVA32Doc* PictureWindow::GetPictureDocument() const { return static_cast<CKORVA32Doc*>(GetDocument()); }
 
 CPicture& PictureWindow::PictureOf() const { return GetPictureDocument()->Picture(); }
@@ -137,7 +135,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
   PaintFrame(painter);
   PaintPendingText(painter);
   SyncTracker();
-  if (cut_select_ || picture_in_picture_) tracker_.Draw(painter);
+  if (TextMode() ? !tracker_.rect.IsEmpty() : cut_select_ || picture_in_picture_) tracker_.Draw(painter);
   if (picture_in_picture_ && !placement_image_.isNull()) {
     painter.drawImage(QRect(tracker_.rect.left, tracker_.rect.top, tracker_.rect.right - tracker_.rect.left,
                             tracker_.rect.bottom - tracker_.rect.top),

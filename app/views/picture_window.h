@@ -21,7 +21,6 @@
 
 class CKORVA32Doc;
 class CPicture;
-class QMimeData;
 class QScrollBar;
 
 namespace korva::ui {
@@ -34,7 +33,6 @@ class PictureWindow : public View {
 
  public:
   PictureWindow();
-  ~PictureWindow() override;
 
   CKORVA32Doc* GetPictureDocument() const;
   CPicture& PictureOf() const;
@@ -47,7 +45,7 @@ class PictureWindow : public View {
   const ClientRect& Selection() const { return selection_; }
   const RectTracker& Tracker() const { return tracker_; }
   bool AcceptingDrops() const { return accepting_drops_; }
-  // Where a view coordinate shows in the client area and back.
+  // How far the view is scrolled down, and the view point of a client point.
   int ScrollPosition() const { return scroll_; }
   QPoint ViewPoint(const QPointF& client) const;
 
@@ -76,14 +74,20 @@ class PictureWindow : public View {
   virtual Qt::DropActions WholePictureDragActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
   // --- Text labelling's places ---------------------------------------------
-  // A left click in text mode goes to the text first: true when taken.
-  virtual bool TextModeClick(const QPoint&) { return false; }
+  // In text mode the left button goes to the text first and the tracker
+  // frames the pending text: a press on the tracker drags it (the pending
+  // text follows at the next paint, from the tracker's displacement), any
+  // other click is TextClick.
+  virtual bool TextMode() const { return false; }
+  virtual void TextClick(const QPoint&) {}
   // The tracker's cursor also in text mode (the receive window).
   virtual bool TrackerCursorInTextMode() const { return false; }
   // A key the text takes (typed characters in text mode): true when taken.
   virtual bool TextKey(QKeyEvent*) { return false; }
-  // The pending text's preview, painted over the picture.
+  // The pending text's preview, painted over the picture; it may set the
+  // tracker's rectangle, which is drawn after it.
   virtual void PaintPendingText(QPainter&) {}
+  RectTracker& MutableTracker() { return tracker_; }
 
   // --- The transfer threads' calls, from any thread -----------------------
   void PostUpdate(const QRect& area);
@@ -119,7 +123,7 @@ class PictureWindow : public View {
   void OnCutSelect();
   void OnPictureInPicture();
 
-  // The left button, in text mode, cut-select, normal and picture-in-picture order.
+  // The left button: text mode, cut-select, normal, picture-in-picture, in this order.
   void OnLeftButtonDown(const QPoint& at);
   void EndTracking();
   void DragSelection();
@@ -158,7 +162,8 @@ class PictureWindow : public View {
   bool confining_ = false;
   ClientRect selection_{10, 10, 180, 138};
   RectTracker tracker_;
-  enum class Tracking { None, CutSelect, Placement } tracking_ = Tracking::None;
+  enum class Tracking { None, Text, CutSelect, Placement } tracking_ = Tracking::None;
+  QPoint text_press_;  // where a press on the pending text's tracker began
   GlobalHandle placement_;  // the DIB being placed
   QImage placement_image_;  // and its picture, for painting
 };
