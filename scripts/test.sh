@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-step() { printf '\n==== %s ====\n' "$*"; }
+started=$SECONDS
+step() { printf '\n==== %s (%d s so far) ====\n' "$*" $((SECONDS - started)); }
 
 step "build and test (default)"
 cmake --preset default >/dev/null
