@@ -26,6 +26,8 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
   void ActivateFrame(CChildFrame* frame, korva::ShowCommand show) override { PostActivateFrame(frame, show); }
   void ScrollToOrigin() override { ScrollToTop(); }
   void UpdateAllViews() override { UpdatePictureViews(); }
+  void EndTextEntry() override { Labelling().EndTextEntry(); }
+  void StampCallSign() override { StampCallSignForTransmission(); }
 
  protected:
   korva::TransferView& Transfer() override { return *this; }

@@ -69,7 +69,7 @@ void PictureWindow::OnPictureInPicture() {
 // --- The tracker ----------------------------------------------------------------
 
 void PictureWindow::SyncTracker() {
-  if (tracker_.Tracking() || TextMode() || !(cut_select_ || picture_in_picture_)) return;
+  if (tracker_.Tracking() || text_.TextMode() || !(cut_select_ || picture_in_picture_)) return;
   tracker_.rect = selection_;
   if (picture_in_picture_ && !placement_image_.isNull()) {
     tracker_.rect.bottom = AspectBottom(tracker_.rect, placement_image_.width(), placement_image_.height());
@@ -77,7 +77,7 @@ void PictureWindow::SyncTracker() {
 }
 
 void PictureWindow::SetTrackerCursor(const QPoint& at) {
-  if (cut_select_ || picture_in_picture_ || (TextMode() && TrackerCursorInTextMode())) {
+  if (cut_select_ || picture_in_picture_ || (text_.TextMode() && TrackerCursorInTextMode())) {
     SyncTracker();
     if (const auto shape = tracker_.CursorAt(at.x(), at.y())) {
       setCursor(*shape);
@@ -105,7 +105,7 @@ void PictureWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureWindow::OnLeftButtonDown(const QPoint& at) {
-  if (TextMode()) {
+  if (text_.TextMode()) {
     if (!tracker_.rect.IsEmpty() && tracker_.Begin(at.x(), at.y())) {
       tracking_ = Tracking::Text;
       text_press_ = at;
@@ -142,6 +142,10 @@ void PictureWindow::mouseMoveEvent(QMouseEvent* event) {
   if (tracker_.Tracking()) {
     const ClientRect before = tracker_.Bounds();
     tracker_.Move(at.x(), at.y());
+    if (tracking_ == Tracking::Text) {
+      update();  // all the pending text follows, not only what the tracker frames
+      return;
+    }
     update(ClientArea(before));
     update(ClientArea(tracker_.Bounds()));
     return;
@@ -190,7 +194,7 @@ void PictureWindow::keyPressEvent(QKeyEvent* event) {
     update();
     return;
   }
-  if (TextKey(event)) return;
+  if (TextKey(*event)) return;
   View::keyPressEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "app/framework/document.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/korva32_app.h"
 #include "app/shell/main_frame.h"
 #include "app/views/korva32_doc.h"
 #include "app/views/picture_printing.h"
@@ -34,7 +35,8 @@ constexpr int kLinePixels = 16;
 
 }  // namespace
 
-PictureWindow::PictureWindow() : scroll_bar_(new QScrollBar(Qt::Vertical, this)) {
+PictureWindow::PictureWindow()
+    : scroll_bar_(new QScrollBar(Qt::Vertical, this)), text_(*this, TheApp()->settings) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAcceptDrops(true);
@@ -47,6 +49,7 @@ PictureWindow::PictureWindow() : scroll_bar_(new QScrollBar(Qt::Vertical, this))
     }
   };
   RegisterEditing();
+  RegisterText();
   On(cmd::kFilePrint, [this] { PrintView(*this); });
   On(cmd::kFilePrintPreview, [this] { PreviewView(*this); });
 }
@@ -87,6 +90,7 @@ void PictureWindow::Layout(bool first) {
   scroll_bar_->setVisible(scrolls);
   scroll_ = scroll_bar_->value();
   scrolling_programmatically_ = false;
+  PlaceCaret();
   Measured(client);
 }
 
@@ -105,6 +109,7 @@ void PictureWindow::OnScrolled(int value) {
     return;
   }
   scroll_ = value;
+  PlaceCaret();
   update();
 }
 
@@ -113,6 +118,7 @@ void PictureWindow::ScrollToTop() {
   scroll_bar_->setValue(0);
   scrolling_programmatically_ = false;
   scroll_ = 0;
+  PlaceCaret();
   update();
 }
 
@@ -135,13 +141,15 @@ void PictureWindow::paintEvent(QPaintEvent*) {
   PaintFrame(painter);
   PaintPendingText(painter);
   SyncTracker();
-  if (TextMode() ? !tracker_.rect.IsEmpty() : cut_select_ || picture_in_picture_) tracker_.Draw(painter);
+  if (text_.TextMode() ? !tracker_.rect.IsEmpty() : cut_select_ || picture_in_picture_) tracker_.Draw(painter);
   if (picture_in_picture_ && !placement_image_.isNull()) {
     painter.drawImage(QRect(tracker_.rect.left, tracker_.rect.top, tracker_.rect.right - tracker_.rect.left,
                             tracker_.rect.bottom - tracker_.rect.top),
                       placement_image_);
   }
   PaintProgress(painter);
+  painter.resetTransform();
+  caret_.Paint(painter);
 }
 
 void PictureWindow::PaintFrame(QPainter& painter) {

@@ -13,9 +13,11 @@
 
 #include <string>
 
+#include "app/framework/caret.h"
 #include "app/framework/view.h"
 #include "app/views/rect_tracker.h"
 #include "picture/text/client_rect.h"
+#include "picture/text/text_labelling.h"
 #include "platform/global_memory.h"
 #include "transfer/transfer_view.h"
 
@@ -28,7 +30,7 @@ namespace korva::ui {
 // The client width times this is the display scale (1/340).
 inline constexpr float kScalePerPixel = 0.0029411765f;
 
-class PictureWindow : public View {
+class PictureWindow : public View, private korva::TextHost {
   Q_OBJECT
 
  public:
@@ -45,6 +47,7 @@ class PictureWindow : public View {
   const ClientRect& Selection() const { return selection_; }
   const RectTracker& Tracker() const { return tracker_; }
   bool AcceptingDrops() const { return accepting_drops_; }
+  const korva::TextLabelling& Text() const { return text_; }
   // How far the view is scrolled down, and the view point of a client point.
   int ScrollPosition() const { return scroll_; }
   QPoint ViewPoint(const QPointF& client) const;
@@ -73,21 +76,20 @@ class PictureWindow : public View {
   // What a drag of the whole picture offers.
   virtual Qt::DropActions WholePictureDragActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
-  // --- Text labelling's places ---------------------------------------------
-  // In text mode the left button goes to the text first and the tracker
-  // frames the pending text: a press on the tracker drags it (the pending
-  // text follows at the next paint, from the tracker's displacement), any
-  // other click is TextClick.
-  virtual bool TextMode() const { return false; }
-  virtual void TextClick(const QPoint&) {}
+  // --- Text labelling --------------------------------------------------------
+  // Text mode takes the left button first: a press on the tracker, which
+  // frames the pending text, drags it (the text follows at the next paint);
+  // any other click commits and begins new text there.
+  korva::TextLabelling& Labelling() { return text_; }
+  // The TX command's stamp: the call sign is written into the picture at once.
+  void StampCallSignForTransmission() {
+    text_.StampCallSign();
+    text_.EndTextEntry();
+  }
   // The tracker's cursor also in text mode (the receive window).
   virtual bool TrackerCursorInTextMode() const { return false; }
-  // A key the text takes (typed characters in text mode): true when taken.
-  virtual bool TextKey(QKeyEvent*) { return false; }
-  // The pending text's preview, painted over the picture; it may set the
-  // tracker's rectangle, which is drawn after it.
-  virtual void PaintPendingText(QPainter&) {}
-  RectTracker& MutableTracker() { return tracker_; }
+  // Backspace in text mode takes the call-sign stamp back (the picture view).
+  virtual bool BackspaceUnstamps() const { return true; }
 
   // --- The transfer threads' calls, from any thread -----------------------
   void PostUpdate(const QRect& area);
@@ -118,6 +120,8 @@ class PictureWindow : public View {
  private:
   // Commands 57637, 57634, 57635, 32787.
   void RegisterEditing();
+  // Commands 32788, 32843, 32851.
+  void RegisterText();
   void OnPaste();
   void OnCopy();
   void OnCutSelect();
@@ -139,6 +143,25 @@ class PictureWindow : public View {
   void SetTrackerCursor(const QPoint& at);
   // While a dropped picture waits to be placed the mouse stays in the view.
   void KeepCursorInside();
+
+  // What the text labelling asks of the view (positions are view
+  // coordinates).
+  float DisplayScale() const override;
+  CPicture& TextPicture() override { return PictureOf(); }
+  void CreateCaret(int height) override { caret_.Create(height); }
+  void SetCaretPos(int x, int y) override;
+  void PlaceCaret();
+  void ShowCaret() override { caret_.Show(); }
+  void HideCaret() override { caret_.Hide(); }
+  void Invalidate(const ClientRect& area) override { update(ClientArea(area)); }
+  void InvalidateAll() override { update(); }
+  ClientRect TrackerRect() const override { return tracker_.rect; }
+  void SetTrackerRect(const ClientRect& rect) override { tracker_.rect = rect; }
+  // A click in text mode that is no drag of the tracker.
+  void TextClick(const QPoint& at);
+  // A key in text mode: true when it typed something.
+  bool TextKey(const QKeyEvent& event);
+  void PaintPendingText(QPainter& painter);
 
   void OnScrolled(int value);
   QRect ClientArea(const ClientRect& r) const;
@@ -166,6 +189,9 @@ class PictureWindow : public View {
   QPoint text_press_;  // where a press on the pending text's tracker began
   GlobalHandle placement_;  // the DIB being placed
   QImage placement_image_;  // and its picture, for painting
+  Caret caret_{this};       // shown in client coordinates, at caret_at_ less the scrolling
+  QPoint caret_at_;
+  korva::TextLabelling text_;
 };
 
 }  // namespace korva::ui

@@ -31,6 +31,8 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   void ScrollToOrigin() override { ScrollToTop(); }
   void UpdateAllViews() override { UpdatePictureViews(); }
   void InvalidateWindow() override { update(); }
+  void EndTextEntry() override { Labelling().EndTextEntry(); }
+  void StampCallSign() override { StampCallSignForTransmission(); }
 
  protected:
   korva::TransferView& Transfer() override { return *this; }
@@ -41,6 +43,9 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
   bool ScrollRefused() const override;
   // The whole received picture is offered to be moved.
   Qt::DropActions WholePictureDragActions() const override { return Qt::MoveAction; }
+  bool TrackerCursorInTextMode() const override { return true; }
+  // Backspace leaves the picture stamped.
+  bool BackspaceUnstamps() const override { return false; }
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 };
