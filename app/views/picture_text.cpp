@@ -59,6 +59,15 @@ void PictureWindow::SetCaretPos(int x, int y) {
 // The caret paints and repaints in client coordinates.
 void PictureWindow::PlaceCaret() { caret_.SetPos(caret_at_.x(), caret_at_.y() - scroll_); }
 
+// The tracker draws outside its rectangle, where the text repaints nothing.
+// Called while painting too: with the same rectangle it asks for nothing.
+void PictureWindow::SetTrackerRect(const ClientRect& rect) {
+  if (rect == tracker_.rect) return;
+  update(ClientArea(tracker_.Bounds()));
+  tracker_.rect = rect;
+  update(ClientArea(tracker_.Bounds()));
+}
+
 void PictureWindow::TextClick(const QPoint& at) {
   if (text_.TextMode()) text_.OnClick(at.x(), at.y());
 }

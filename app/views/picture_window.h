@@ -156,7 +156,7 @@ class PictureWindow : public View, private korva::TextHost {
   void Invalidate(const ClientRect& area) override { update(ClientArea(area)); }
   void InvalidateAll() override { update(); }
   ClientRect TrackerRect() const override { return tracker_.rect; }
-  void SetTrackerRect(const ClientRect& rect) override { tracker_.rect = rect; }
+  void SetTrackerRect(const ClientRect& rect) override;
   // A click in text mode that is no drag of the tracker.
   void TextClick(const QPoint& at);
   // A key in text mode: true when it typed something.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <filesystem>
 #include <set>
@@ -75,11 +76,17 @@ class TextWindowTest : public AppFixture {
     }
     CChildFrame* frame = Frame().ActiveChild();
     const ui::FrameSize size = ui::ChildFrameSize(680);
-    frame->resize(size.width, size.height);
+    frame->setGeometry(0, 0, size.width, size.height);
     Pump(20);
     auto* view = static_cast<PictureWindow*>(frame->GetActiveView());
     EXPECT_EQ(view->width(), 680);
     return view;
+  }
+  // A pixel of a view as the screen shows it now, after the repaints asked for.
+  QRgb OnScreen(PictureWindow* view, QPoint at) {
+    Pump(20);
+    const QImage screen = Frame().screen()->grabWindow(0).toImage();
+    return screen.pixel(view->mapTo(&Frame(), at) + Frame().geometry().topLeft());
   }
   static TransferView& Transfer(PictureWindow* view) { return *dynamic_cast<TransferView*>(view); }
 
@@ -133,6 +140,7 @@ TEST_F(TextWindowTest, TypedTextIsDraggedAndCommittedWhereItsPreviewShowedInBoth
 
     // Latin-1 from the keyboard; what lies beyond it and control codes type nothing.
     Click(view, {100, 160});  // picture point (50, 80)
+    Pump(20);
     Type(view, QString::fromUtf8("Tä€\t"));
     Key(view, Qt::Key_Escape, "\x1b");
     const auto& glyphs = view->Text().PendingGlyphs();
@@ -140,9 +148,11 @@ TEST_F(TextWindowTest, TypedTextIsDraggedAndCommittedWhereItsPreviewShowedInBoth
     EXPECT_EQ(glyphs[1]->Character(), 0xE4);
     EXPECT_TRUE(Enabled(cmd::kShadow));
     EXPECT_TRUE(FrameInk(picture, kRed).empty());
+    // The tracker around the first glyph shows, handles and all.
+    const ClientRect tracker = view->Tracker().rect;
+    EXPECT_EQ(OnScreen(view, {tracker.left - 4, tracker.top - 4}), qRgb(0, 0, 0));
 
     // The tracker drags the text: 17 and 9 client pixels are 8 and 4 picture pixels.
-    const ClientRect tracker = view->Tracker().rect;
     const QPoint from((tracker.left + tracker.right) / 2, (tracker.top + tracker.bottom) / 2);
     Mouse(view, QEvent::MouseButtonPress, from);
     Mouse(view, QEvent::MouseMove, from + QPoint(17, 9));
