@@ -176,7 +176,9 @@ void TextLabelling::LayoutPendingText(int dx, int dy, const PreviewPainter& pain
       host_.SetTrackerRect(tracker);
     }
   }
-  AdvancePen(*pending_.back());
+  // Text that stays where it is keeps the pen where typing, Backspace or the
+  // shadow pass put it: a window repaints for every blink of the caret.
+  if (dx != 0 || dy != 0) AdvancePen(*pending_.back());
   MoveCaretToPen();
 }
 

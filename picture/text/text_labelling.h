@@ -86,7 +86,8 @@ class TextLabelling {
   // the tracker and `paint` draws each glyph's preview. Then paint the
   // tracker, whose rectangle this may have changed.
   void PaintPendingText(const PreviewPainter& paint);
-  // Moves the pending text by (dx, dy) picture pixels and draws it.
+  // Moves the pending text by (dx, dy) picture pixels and draws it; moved,
+  // the pen goes behind its last glyph.
   void LayoutPendingText(int dx, int dy, const PreviewPainter& paint);
   // Writes the pending text into the picture's frame, first typed first.
   void CommitText();

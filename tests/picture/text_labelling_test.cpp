@@ -116,6 +116,21 @@ TEST_F(TextLabellingTest, BackspaceTakesTheLastGlyphBack) {
   EXPECT_EQ(korva::GlyphAngle, 30);  // the angle goes on from where it was
 }
 
+TEST_F(TextLabellingTest, TheShadowPassBeginsBesideTheStartEvenAfterRepaints) {
+  FakeTextHost host(2.0f);
+  TextLabelling text(host, settings);
+  text.ToggleTextMode();
+  Type(text, "AB");
+  text.StartShadowPass();
+  EXPECT_EQ(host.caretX, 2 * (TextLabelling::kStartX + 3));
+  host.Paint(text);
+  host.Paint(text);
+  Type(text, "A");
+  const CTextGlyph& shadow = *text.PendingGlyphs()[2];
+  EXPECT_EQ(shadow.penX, TextLabelling::kStartX + 3);
+  EXPECT_EQ(shadow.penY, TextLabelling::kStartY + 2);
+}
+
 TEST_F(TextLabellingTest, DraggingTheTrackerMovesThePendingTextOnce) {
   FakeTextHost host(2.0f);
   TextLabelling text(host, settings);
