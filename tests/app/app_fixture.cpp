@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -144,6 +145,16 @@ Bytes AppFixture::Received(int quiet_ms) {
     got.insert(got.end(), buffer, buffer + n);
   }
   return got;
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Click(QWidget* widget, QPoint at) {
+  Mouse(widget, QEvent::MouseButtonPress, at);
+  Mouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 void SetField(QDialog& dialog, int controlId, const QString& text) {

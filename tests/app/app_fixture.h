@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEvent>
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,10 @@ class AppFixture : public testing::Test {
   std::unique_ptr<CKORVA32App> app_;
   bool quit_ = false;
 };
+
+// The left button sent straight to a widget: one event, or a press and release.
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::LeftButton);
+void Click(QWidget* widget, QPoint at);
 
 // Dialog helpers for the modal hook.
 void SetField(QDialog& dialog, int controlId, const QString& text);

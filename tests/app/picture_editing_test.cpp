@@ -80,14 +80,6 @@ class EditingTest : public AppFixture {
   static void Pattern(CPicture& picture) {
     for (std::size_t i = 0; i < kFrameBytes; ++i) picture.Pixels()[i] = static_cast<BYTE>(i * 7 + i / 1020);
   }
-  static void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
-    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-  }
-  static void Click(QWidget* view, QPoint at) {
-    Mouse(view, QEvent::MouseButtonPress, at);
-    Mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-  }
   static void DragMouse(QWidget* view, QPoint from, QPoint to) {
     Mouse(view, QEvent::MouseButtonPress, from);
     Mouse(view, QEvent::MouseMove, to);

@@ -97,14 +97,6 @@ class TextWindowTest : public AppFixture {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(view, &event);
   }
-  static void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
-    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-  }
-  static void Click(QWidget* view, QPoint at) {
-    Mouse(view, QEvent::MouseButtonPress, at);
-    Mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
-  }
 
   // The picture points whose pixel at the centre of their square in the view
   // (scale 2.0) shows `colour`, and those under the tracker's hatched band.
