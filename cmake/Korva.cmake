@@ -22,6 +22,11 @@ function(korva_gtest target)
   cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  # Test files spend most of their compile time in the GoogleTest and Qt
+  # headers; compiled a few at a time they are read once per batch, which
+  # halves the build of every preset. A file's helpers therefore need names
+  # (or a namespace) of their own within its test program.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     KORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

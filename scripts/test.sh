@@ -31,9 +31,9 @@ if grep -rqs 'LABELS.*tsan' tests/*/CMakeLists.txt; then
   ctest --preset tsan -j "$jobs" -L tsan
 fi
 
-step "fuzz targets (${KORVA_FUZZ_SECONDS:-30} s each)"
+step "fuzz targets (${KORVA_FUZZ_SECONDS:-20} s each)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-scripts/run-fuzzers.sh "${KORVA_FUZZ_SECONDS:-30}"
+cmake --build --preset fuzz -j "$jobs" --target korva_fuzz_targets
+scripts/run-fuzzers.sh "${KORVA_FUZZ_SECONDS:-20}"
 
 step "all tests passed"

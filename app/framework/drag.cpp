@@ -5,13 +5,13 @@
 namespace korva::ui {
 
 namespace {
-DragHook g_hook;
+DragHook g_dragHook;
 }  // namespace
 
-DragHook SetDragHook(DragHook hook) { return std::exchange(g_hook, std::move(hook)); }
+DragHook SetDragHook(DragHook hook) { return std::exchange(g_dragHook, std::move(hook)); }
 
 Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions, Qt::DropAction proposed) {
-  if (g_hook) return g_hook(drag, actions, proposed);
+  if (g_dragHook) return g_dragHook(drag, actions, proposed);
   return drag.exec(actions, proposed);
 }
 

@@ -7,21 +7,21 @@
 namespace korva::ui {
 
 namespace {
-ModalHook g_hook;
+ModalHook g_modalHook;
 }  // namespace
 
 ModalHook SetModalHook(ModalHook hook) {
-  ModalHook previous = std::move(g_hook);
-  g_hook = std::move(hook);
+  ModalHook previous = std::move(g_modalHook);
+  g_modalHook = std::move(hook);
   return previous;
 }
 
 int RunModal(QDialog& dialog) {
-  if (g_hook) {
+  if (g_modalHook) {
     QPointer<QDialog> target(&dialog);
     // Once the dialog's own loop runs, as an operator would meet it.
     QTimer::singleShot(0, &dialog, [target] {
-      if (target && g_hook) g_hook(*target);
+      if (target && g_modalHook) g_modalHook(*target);
     });
   }
   return dialog.exec();

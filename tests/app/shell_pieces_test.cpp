@@ -22,16 +22,6 @@
 namespace korva::test {
 namespace {
 
-void Click(QWidget* widget) {
-  const QPointF at(2, 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(widget, &press);
-  QApplication::sendEvent(widget, &release);
-}
-
 void Type(QWidget* widget, Qt::Key key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(widget, &press);
@@ -68,10 +58,10 @@ TEST_F(SplashTest, TheFirstKeyOrClickClosesItAndGoesNoFurther) {
   ASSERT_NE(CSplashWindow::Current(), nullptr);
   EXPECT_EQ(CSplashWindow::Current()->size(), QSize(520, 317));
   EXPECT_TRUE(CSplashWindow::Current()->isVisible());
-  Click(button_);
+  Click(button_, {2, 2});
   EXPECT_EQ(CSplashWindow::Current(), nullptr);
   EXPECT_EQ(clicks_, 0);
-  Click(button_);
+  Click(button_, {2, 2});
   EXPECT_EQ(clicks_, 1);
 
   CSplashWindow::ShowSplashScreen(&window_);

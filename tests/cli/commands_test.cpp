@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "korva_program.h"
 #include "tests/support/dib_pixels.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korva::test {
 namespace {
-
-const std::string kKorva = KORVA_BINARY_DIR "/bin/korva";
 
 struct Result {
   int exitCode;

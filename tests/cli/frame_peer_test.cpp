@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korva_program.h"
 #include "fit_model.h"
 #include "picture/frame.h"
 #include "tests/picture/coded_dib.h"
@@ -15,8 +16,6 @@
 
 namespace korva::test {
 namespace {
-
-const std::string kKorva = KORVA_BINARY_DIR "/bin/korva";
 
 // A PPM whose pixels all differ (the coding of coded_dib.h), so that a
 // lossless format shows any misplaced pixel.

@@ -114,7 +114,7 @@ struct PeerCase {
 
 void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
 
-const PeerCase kCases[] = {
+const PeerCase kPeerCases[] = {
     {"Palette1", "-type Palette -colors 2 -compress none BMP3:", 40, 1, BI_RGB, {}, {}},
     {"Palette4", "-type Palette -colors 16 -compress none BMP3:", 40, 4, BI_RGB, {}, {}},
     {"Palette8", "-type Palette -colors 200 -compress none BMP3:", 40, 8, BI_RGB, {}, {}},
@@ -175,7 +175,7 @@ TEST_P(PeerTest, ImageMagickReadsWhatIsWrittenHere) {
   ExpectSamePixels(OurPixels(dib.get()), peer, 37 * 23, c.channels);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageMagick, PeerTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(ImageMagick, PeerTest, ::testing::ValuesIn(kPeerCases),
                          [](const auto& info) { return info.param.name; });
 
 using PeerRleTest = DibTest;

@@ -20,7 +20,7 @@ struct RefusalCase {
 
 HDIB Crop(HDIB dib) { return CropDIB(dib, 0, 0, 1, 1); }
 
-const RefusalCase kCases[] = {
+const RefusalCase kRefusalCases[] = {
     {"CropDIB", Crop, 8, BI_RGB, "CropDIB: Keine DIB vorhanden!", "CropDIB: Keine Unterstützung für OS/2-Bitmaps!", 0,
      nullptr, BI_RLE8, "CropDIB: Keine Unterstützung für RLE-Bitmaps!", "CropDIB: Zu wenig Speicher für DIB vorhanden!"},
     {"RLEtoDIB", RLEtoDIB, 8, BI_RLE8, "RLEtoDIB: Keine DIB vorhanden!",
@@ -141,7 +141,7 @@ TEST_P(RefusalTest, RowsWithoutBytesAreNotWalked) {
   EXPECT_TRUE(messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, RefusalTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Transforms, RefusalTest, ::testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return info.param.name; });
 
 using ChainRefusalTest = DibTest;

@@ -15,7 +15,7 @@
 namespace korva::test {
 namespace {
 
-constexpr int kRate = 22050;  // a straight line between samples meets a crossing closely enough
+constexpr int kMeasuringRate = 22050;  // a straight line between samples meets a crossing closely enough
 
 // Published line periods in ms, and where each line's sync ends in it.
 struct Published {
@@ -70,12 +70,12 @@ TEST(SstvTiming, VisBitsAndLinePeriodsMeasuredFromTheWav) {
   for (int mode = 0; mode < 11; ++mode) {
     const sstv::ModeTiming& timing = sstv::TimingOf(mode);
     SCOPED_TRACE(timing.name);
-    sstv::Audio audio{sstv::Modulator(mode, kRate).Picture(picture.bytes), kRate};
+    sstv::Audio audio{sstv::Modulator(mode, kMeasuringRate).Picture(picture.bytes), kMeasuringRate};
     std::string error;
     const std::string file = dir / "picture.wav";
     ASSERT_TRUE(sstv::WriteAudio(file, audio, error)) << error;
     ASSERT_TRUE(sstv::ReadAudio(file, audio, error)) << error;
-    const std::vector<double> c = Crossings(audio.samples, kRate);
+    const std::vector<double> c = Crossings(audio.samples, kMeasuringRate);
 
     double header = 0;
     if (timing.vis) {
@@ -110,8 +110,8 @@ TEST(SstvTiming, VisBitsAndLinePeriodsMeasuredFromTheWav) {
       worst = std::max(worst, std::abs(measured - expected));
     }
     EXPECT_LT(worst * 1000, 0.05);
-    EXPECT_NEAR(static_cast<double>(audio.samples.size()) / kRate,
-                header + timing.frame_pulse_ms / 1000 + timing.lines * published.line_ms / 1000, 2.0 / kRate);
+    EXPECT_NEAR(static_cast<double>(audio.samples.size()) / kMeasuringRate,
+                header + timing.frame_pulse_ms / 1000 + timing.lines * published.line_ms / 1000, 2.0 / kMeasuringRate);
   }
 }
 

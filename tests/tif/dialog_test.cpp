@@ -19,8 +19,8 @@ namespace {
 using testing::ElementsAre;
 using tif_test::Bytes;
 
-const RGBQUAD kBlack{0, 0, 0, 0};
-const RGBQUAD kWhite{255, 255, 255, 0};
+using tif_test::kBlack;
+using tif_test::kWhite;
 
 class Dialogs : public testing::Test {
  protected:

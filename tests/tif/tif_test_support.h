@@ -95,4 +95,8 @@ HDIB MakeDib(int width, const std::vector<Bytes>& rows_top_down, WORD bit_count,
 // Deterministic filler bytes.
 Bytes PseudoRandom(std::size_t size, std::uint32_t seed);
 
+// The two colours of a bilevel palette.
+inline constexpr RGBQUAD kBlack{0, 0, 0, 0};
+inline constexpr RGBQUAD kWhite{255, 255, 255, 0};
+
 }  // namespace tif_test

@@ -70,8 +70,8 @@ std::vector<Bytes> RandomRows(int rows, std::size_t row_bytes, std::uint32_t see
   return out;
 }
 
-const RGBQUAD kBlack{0, 0, 0, 0};
-const RGBQUAD kWhite{255, 255, 255, 0};
+using tif_test::kBlack;
+using tif_test::kWhite;
 const RGBQUAD kRed{0, 0, 255, 0};
 
 class Writer : public testing::Test {

@@ -17,7 +17,7 @@
 #include "tools/converter/receive_stream.h"
 #include "transfer/reception.h"
 
-namespace korva::test {
+namespace korva::test::receive_thread {
 namespace {
 
 enum Mode { M1 = 4, S2 = 7 };
@@ -257,4 +257,4 @@ TEST_F(ReceiveTest, SendingAReceivedPictureAsksFirst) {
 }
 
 }  // namespace
-}  // namespace korva::test
+}  // namespace korva::test::receive_thread

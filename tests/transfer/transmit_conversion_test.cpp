@@ -9,7 +9,7 @@
 #include "picture/frame.h"
 #include "transfer/transmit_conversion.h"
 
-namespace korva::test {
+namespace korva::test::transmit_conversion {
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -111,4 +111,4 @@ TEST(TransmitConversion, SampleValuesAreEvenOr3AndNeverReachFF) {
 }
 
 }  // namespace
-}  // namespace korva::test
+}  // namespace korva::test::transmit_conversion
