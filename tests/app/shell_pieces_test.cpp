@@ -74,10 +74,12 @@ TEST_F(SplashTest, TheFirstKeyOrClickClosesItAndGoesNoFurther) {
 }
 
 TEST_F(SplashTest, GoesByItselfAndOnlyWhenEnabled) {
-  CSplashWindow::SetDisplayTime(50);
+  // Long enough that showing it (which runs the event loop) cannot outlast
+  // it on a busy machine.
+  CSplashWindow::SetDisplayTime(1000);
   CSplashWindow::ShowSplashScreen(&window_);
   ASSERT_NE(CSplashWindow::Current(), nullptr);
-  EXPECT_TRUE(WaitFor([] { return CSplashWindow::Current() == nullptr; }, 5000));
+  EXPECT_TRUE(WaitFor([] { return CSplashWindow::Current() == nullptr; }, 10000));
 
   CSplashWindow::EnableSplashScreen(false);
   CSplashWindow::ShowSplashScreen(&window_);
