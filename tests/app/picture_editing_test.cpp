@@ -392,5 +392,53 @@ TEST_F(EditingTest, ALineStoredInAScrolledWindowIsRepaintedWhereItShows) {
   EXPECT_EQ(screen.pixelColor(at).rgb(), QColor(255, 255, 255).rgb());
 }
 
+// A DIB from the clipboard may come from any program: it is shown only when
+// the block holds every row its header announces.
+TEST(DibMimeTest, AnImageIsMadeOnlyFromABlockThatHoldsItsPixels) {
+  struct Case {
+    const char* what;
+    LONG width, height;
+    WORD bits;
+    DWORD colours;
+    std::size_t bytes_less;  // the block cut short by this much
+    bool shown;
+  };
+  const Case cases[] = {
+      {"3 x 2, bottom up", 3, 2, 24, 0, 0, true},
+      {"3 x 2, top down", 3, -2, 24, 0, 0, true},
+      {"a colour table before the pixels", 3, 2, 24, 2, 0, true},
+      {"the last row one byte short", 3, 2, 24, 0, 1, false},
+      {"a colour table running past the end", 3, 2, 24, 0xFFFFFFFF, 0, false},
+      {"8 bits", 3, 2, 8, 0, 0, false},
+      {"no width", 0, 2, 24, 0, 0, false},
+      {"no height", 3, 0, 24, 0, 0, false},
+      {"a size whose pixel count overflows", 0x7FFFFFFF, -0x7FFFFFFF, 24, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    // The block as its header describes it: rows of 3 pixels padded to 12 bytes.
+    const std::size_t colours = c.colours == 0xFFFFFFFF ? 0 : c.colours;
+    std::vector<unsigned char> block(sizeof(BITMAPINFOHEADER) + 4 * colours + 2 * 12 - c.bytes_less);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = c.width;
+    header->biHeight = c.height;
+    header->biPlanes = 1;
+    header->biBitCount = c.bits;
+    header->biCompression = BI_RGB;
+    header->biClrUsed = c.colours;
+    unsigned char* pixels = block.data() + sizeof(BITMAPINFOHEADER) + 4 * colours;
+    const std::size_t pixel_bytes = block.size() - sizeof(BITMAPINFOHEADER) - 4 * colours;
+    for (std::size_t i = 0; i < pixel_bytes; ++i) pixels[i] = static_cast<unsigned char>(i);
+
+    const QImage image = ui::ImageFromDib(header, block.size());
+    EXPECT_EQ(!image.isNull(), c.shown) << c.what;
+    if (image.isNull() || !c.shown) continue;
+    EXPECT_EQ(image.size(), QSize(3, 2)) << c.what;
+    // The first pixel of the top row: blue, green, red at the top row's start.
+    const std::size_t top = c.height < 0 ? 0 : 12;
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(pixels[top + 2], pixels[top + 1], pixels[top])) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace korva::test
