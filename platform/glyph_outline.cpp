@@ -21,6 +21,9 @@ namespace {
 
 constexpr double kSyntheticBoldPerEm = 1.0 / 24.0;  // as fontconfig's emboldening does it
 constexpr LONG kDefaultEmPixels = 16;
+// Four times the frame's height, beyond any text it can show. A height from
+// a damaged profile would otherwise make a glyph of hundreds of megabytes.
+constexpr FT_UInt kMaxEmPixels = 1024;
 
 // A face as fontconfig resolved a font description.
 struct ResolvedFace {
@@ -178,7 +181,8 @@ bool Draw(GlyphSource& source, const GlyphFont& font, BYTE character, const Glyp
   const ResolvedFace* resolved = source.Resolve(font);
   if (resolved == nullptr) return false;
   FT_Face face = resolved->face;
-  if (FT_Set_Pixel_Sizes(face, 0, EmPixels(face, font.height)) != 0) return false;
+  const FT_UInt em = EmPixels(face, font.height);
+  if (em > kMaxEmPixels || FT_Set_Pixel_Sizes(face, 0, em) != 0) return false;
   FT_UInt index = FT_Get_Char_Index(face, character);
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
   FT_GlyphSlot slot = face->glyph;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -119,6 +120,17 @@ TEST(GlyphOutline, MissingFaceFallsBackAndSmallBufferIsRefused) {
   std::vector<BYTE> small(g.size - 1);
   GLYPHMETRICS m{};
   EXPECT_EQ(korva::GetGlyphOutline(missing, 'A', {}, &m, static_cast<DWORD>(small.size()), small.data()), GDI_ERROR);
+}
+
+// Heights come from the profile as they stand there: one that no frame could
+// show must not make a glyph of hundreds of megabytes.
+TEST(GlyphOutline, AHeightFarBeyondTheFrameIsRefused) {
+  const LONG heights[] = {-60000, 60000, std::numeric_limits<LONG>::min()};
+  for (LONG height : heights) {
+    GLYPHMETRICS m{};
+    EXPECT_EQ(korva::GetGlyphOutline(Font("Arial", height), 'W', {}, &m, 0, nullptr), GDI_ERROR) << height;
+  }
+  EXPECT_NE(Query(Font("Arial", -1024), 'W').size, GDI_ERROR);
 }
 
 TEST(GlyphOutline, UnderlineAndStrikeOutRunAlongTheCell) {
