@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -99,13 +100,22 @@ void CFontChoiceDlg::ShowColour(COLORREF value) {
 }
 
 int CFontChoiceDlg::DoModal() {
-  chooser_->setCurrentFont(korva::ui::QFontOf(font));
+  QFont shown = korva::ui::QFontOf(font);
+  // A face this machine lacks (the default "Times New Roman") shows as the
+  // face fontconfig draws it with, in its own style, not as the chooser's
+  // first family.
+  shown_family_ = QFontInfo(shown).family();
+  shown.setFamily(shown_family_);
+  chooser_->setCurrentFont(shown);
   ShowColour(colour);
   return korva::ui::RunModal(*this) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 void CFontChoiceDlg::accept() {
+  const std::string face = font.face_name;
   korva::ui::StoreFont(chooser_->currentFont(), font);
+  // The face it was shown as stands for the face asked for: the profile keeps its name.
+  if (chooser_->currentFont().family() == shown_family_) font.face_name = face;
   colour = colours_->currentData().toUInt();
   QDialog::accept();
 }

@@ -31,6 +31,7 @@ class CFontChoiceDlg : public QDialog {
 
   QFontDialog* chooser_;
   QComboBox* colours_;
+  QString shown_family_;
 };
 
 namespace korva::ui {

@@ -111,6 +111,23 @@ TEST_F(TextSettingsTest, ColourDialogsStartFromBlackAndCancelChangesNothing) {
   EXPECT_EQ(app_->settings.call_shadow, 65535u);
 }
 
+// The default face is not on the machine: the choice shows the face the
+// text is drawn with, bold as the weight says, and OK alone changes nothing.
+TEST_F(TextSettingsTest, FontChoiceShowsTheDefaultFaceAsItIsDrawnAndOkKeepsIt) {
+  on_dialog = [](QDialog& dialog) {
+    const QFont shown = qobject_cast<CFontChoiceDlg*>(&dialog)->Chooser()->currentFont();
+    EXPECT_EQ(shown.family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(shown.weight(), QFont::Bold);
+    ClickOk(dialog);
+  };
+  Execute(cmd::kFont);
+  const LogicalFont& kept = app_->settings.text_font;
+  EXPECT_EQ(kept.face_name, "Times New Roman");
+  EXPECT_EQ(kept.height, -27);
+  EXPECT_EQ(kept.weight, 700);
+  EXPECT_EQ(kept.italic, 0);
+}
+
 TEST_F(TextSettingsTest, FontChoiceKeepsFaceHeightAndWeightThroughTheProfile) {
   on_dialog = [](QDialog& dialog) {
     auto* choice = qobject_cast<CFontChoiceDlg*>(&dialog);
