@@ -15,4 +15,8 @@ struct ClientRect {
   bool operator==(const ClientRect&) const = default;
 };
 
+// A length or coordinate in picture pixels as client pixels at display scale
+// `scale`, truncated.
+inline int ClientPixels(int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale); }
+
 }  // namespace korva

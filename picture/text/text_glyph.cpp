@@ -12,8 +12,6 @@ constexpr double kRadiansPerDegree = 0.017453292;
 
 LONG Fixed(double v) { return static_cast<LONG>(v * 65536.0); }
 
-int Scaled(int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale); }
-
 }  // namespace
 
 GlyphFont GlyphFontOf(const LogicalFont& font) {
@@ -63,10 +61,10 @@ bool CTextGlyph::Render(float scale) {
       }
     }
   }
-  display_.left = Scaled(BoxLeft(), scale_);
-  display_.top = Scaled(BoxTop(), scale_);
-  display_.right = display_.left + Scaled(static_cast<int>(metrics_.gmBlackBoxX), scale_);
-  display_.bottom = display_.top + Scaled(static_cast<int>(metrics_.gmBlackBoxY), scale_);
+  display_.left = ClientPixels(BoxLeft(), scale_);
+  display_.top = ClientPixels(BoxTop(), scale_);
+  display_.right = display_.left + ClientPixels(static_cast<int>(metrics_.gmBlackBoxX), scale_);
+  display_.bottom = display_.top + ClientPixels(static_cast<int>(metrics_.gmBlackBoxY), scale_);
   return true;
 }
 
@@ -99,8 +97,8 @@ void CTextGlyph::Commit(BYTE* framePixels) const {
 
 ClientRect CTextGlyph::InvalidateArea() const {
   const int w = static_cast<int>(metrics_.gmBlackBoxX), h = static_cast<int>(metrics_.gmBlackBoxY);
-  return {Scaled(BoxLeft(), scale_), Scaled(BoxTop(), scale_), Scaled(BoxLeft() + w, scale_),
-          Scaled(BoxTop() + h, scale_)};
+  return {ClientPixels(BoxLeft(), scale_), ClientPixels(BoxTop(), scale_), ClientPixels(BoxLeft() + w, scale_),
+          ClientPixels(BoxTop() + h, scale_)};
 }
 
 }  // namespace korva

@@ -16,8 +16,6 @@ constexpr int kShadowDx = 3;
 constexpr int kShadowDy = 2;
 constexpr int kCallSignOffset = 2;  // of the second pass over the shadow
 
-int Scaled(int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale); }
-
 }  // namespace
 
 std::string Latin1FromUtf8(const std::string& text) {
@@ -49,8 +47,8 @@ void TextLabelling::BeginText() {
   AngleStep = 0;
   ClearTracker();
   const float s = host_.DisplayScale();
-  host_.CreateCaret(Scaled(settings_.text_font.height, s));
-  host_.SetCaretPos(Scaled(startX_, s), Scaled(startY_, s));
+  host_.CreateCaret(ClientPixels(settings_.text_font.height, s));
+  host_.SetCaretPos(ClientPixels(startX_, s), ClientPixels(startY_, s));
   host_.ShowCaret();
 }
 
@@ -86,7 +84,7 @@ void TextLabelling::AdvancePen(const CTextGlyph& glyph) {
 
 void TextLabelling::MoveCaretToPen() {
   const float s = host_.DisplayScale();
-  host_.SetCaretPos(Scaled(penX_, s), Scaled(penY_, s));
+  host_.SetCaretPos(ClientPixels(penX_, s), ClientPixels(penY_, s));
 }
 
 bool TextLabelling::OnChar(BYTE character) {
@@ -141,7 +139,7 @@ void TextLabelling::OnClick(int x, int y) {
   }
   host_.SetTrackerRect({});
   host_.InvalidateAll();
-  host_.CreateCaret(Scaled(settings_.text_font.height, s));
+  host_.CreateCaret(ClientPixels(settings_.text_font.height, s));
   host_.SetCaretPos(x, y);
   host_.ShowCaret();
 }
