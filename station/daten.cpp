@@ -38,19 +38,23 @@ QString ColumnList() {
   return names.join(QStringLiteral(", "));
 }
 
+// The record's fields in the order of kColumns.
+template <typename Record>
+auto FieldsOf(Record& r) {
+  return std::array{&r.callSign, &r.name, &r.qth, &r.dok, &r.date, &r.remark, &r.picture1, &r.picture2};
+}
+
 QVariantList ValuesOf(const StationRecord& r) {
   QVariantList values;
-  for (const std::string* s : {&r.callSign, &r.name, &r.qth, &r.dok, &r.date, &r.remark, &r.picture1, &r.picture2}) {
-    values << QString::fromStdString(*s);
-  }
+  for (const std::string* s : FieldsOf(r)) values << QString::fromStdString(*s);
   return values;
 }
 
 // A NULL column reads as empty text.
 StationRecord RecordOf(const QVariantList& values) {
   StationRecord r;
-  std::string* fields[] = {&r.callSign, &r.name, &r.qth, &r.dok, &r.date, &r.remark, &r.picture1, &r.picture2};
-  for (std::size_t i = 0; i < kColumns.size() && i < static_cast<std::size_t>(values.size()); ++i) {
+  const auto fields = FieldsOf(r);
+  for (std::size_t i = 0; i < fields.size() && i < static_cast<std::size_t>(values.size()); ++i) {
     *fields[i] = values[i].isNull() ? std::string() : values[i].toString().toStdString();
   }
   return r;
