@@ -53,8 +53,7 @@ void ChooseAngle() {
   korva::AngleStep = dialog.angleStep;
 }
 
-}  // namespace
-
+// The colour dialog, starting from black. On OK the choice goes to `colour`.
 void ChooseColour(COLORREF& colour) {
   QColorDialog dialog(QColor(Qt::black));
   dialog.setWindowTitle(QStringLiteral("Farbe"));
@@ -63,6 +62,8 @@ void ChooseColour(COLORREF& colour) {
   const QColor chosen = dialog.selectedColor();
   colour = RGB(static_cast<BYTE>(chosen.red()), static_cast<BYTE>(chosen.green()), static_cast<BYTE>(chosen.blue()));
 }
+
+}  // namespace
 
 CommandHandlers TextSettingCommands(korva::Settings& settings) {
   CommandHandlers handlers = {

@@ -16,7 +16,4 @@ using CommandHandlers = std::vector<std::pair<int, std::function<void()>>>;
 // Handlers acting on `settings` and the process-wide angles.
 CommandHandlers TextSettingCommands(korva::Settings& settings);
 
-// The colour dialog, starting from black. On OK the choice goes to `colour`.
-void ChooseColour(COLORREF& colour);
-
 }  // namespace korva::ui

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/dialogs/dialog_fields.h"
 #include "app/framework/doc_manager.h"
 #include "app/framework/doc_template.h"
 #include "app/framework/document.h"
@@ -102,8 +103,7 @@ void CDatenView::BuildForm() {
     l->setGeometry(10, y, width, 22);
   };
   auto edit = [page](int id, int y, int width, int limit) {
-    auto* e = new QLineEdit(page);
-    e->setObjectName(QString::number(id));
+    QLineEdit* e = korva::ui::NewFieldEdit(page, id);
     e->setGeometry(82, y, width, 22);
     e->setMaxLength(limit);
     return e;
