@@ -8,17 +8,18 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "picture/frame.h"
 
 namespace korva::sstv {
 
 // The program's picture: 340 x 256 pixels, blue-green-red, rows bottom-up.
-inline constexpr int kFrameWidth = 340;
-inline constexpr int kFrameHeight = 256;
-inline constexpr int kFrameRowBytes = kFrameWidth * 3;
-inline constexpr std::size_t kFrameBytes = kFrameRowBytes * kFrameHeight;
+using korva::kFrameBytes;
+using korva::kFrameHeight;
+using korva::kFrameRowBytes;
+using korva::kFrameWidth;
 
 inline constexpr double kSyncHz = 1200;
 inline constexpr double kBlackHz = 1500;
