@@ -25,6 +25,20 @@ std::optional<std::string> Arguments::TakeValue(const std::string& name, const s
   return value;
 }
 
+std::optional<int> Arguments::TakeNumber(const std::string& name, int min, int max, const std::string& complaint) {
+  const auto text = TakeValue(name);
+  if (!text) return std::nullopt;
+  std::size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text->size() || number < min || number > max) throw UsageError(complaint);
+  return number;
+}
+
 bool Arguments::TakeFlag(const std::string& name) {
   const auto end = std::remove(words_.begin(), words_.end(), "--" + name);
   const bool present = end != words_.end();

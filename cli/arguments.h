@@ -22,6 +22,9 @@ class Arguments {
   // "--name value" or "--name=value"; the last one counts. `alias` is a
   // short form taken the same way ("-o").
   std::optional<std::string> TakeValue(const std::string& name, const std::string& alias = "");
+  // "--name N" for a whole number from `min` to `max`; throws UsageError
+  // with `complaint` when the value is anything else.
+  std::optional<int> TakeNumber(const std::string& name, int min, int max, const std::string& complaint);
   // "--name"; true when present.
   bool TakeFlag(const std::string& name);
   // The remaining words, which must be exactly `count` non-options.

@@ -16,27 +16,13 @@ namespace {
 
 constexpr int kDefaultRate = 48000;
 
-int TakeRate(Arguments& arguments) {
-  const auto text = arguments.TakeValue("rate");
-  if (!text) return kDefaultRate;
-  std::size_t used = 0;
-  int rate = 0;
-  try {
-    rate = std::stoi(*text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text->size() || rate < 8000 || rate > 192000) throw UsageError("--rate must be 8000 to 192000");
-  return rate;
-}
-
 }  // namespace
 
 int RunEncode(Arguments& arguments) {
   const int mode = TakeMode(arguments);
   const auto out = arguments.TakeValue("out", "-o");
   if (!out) throw UsageError("-o OUT is required");
-  const int rate = TakeRate(arguments);
+  const int rate = arguments.TakeNumber("rate", 8000, 192000, "--rate must be 8000 to 192000").value_or(kDefaultRate);
   const auto paths = arguments.TakePositionals(1);
 
   CPicture picture;

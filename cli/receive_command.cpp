@@ -1,6 +1,7 @@
 // korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -54,27 +55,16 @@ class ReceiveWindow final : public CReceiveView {
   std::string title_;
 };
 
-int TakePictureCount(Arguments& arguments) {
-  const auto text = arguments.TakeValue("pictures");
-  if (!text) return 0;
-  std::size_t used = 0;
-  int count = 0;
-  try {
-    count = std::stoi(*text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text->size() || count < 1) throw UsageError("--pictures must be a number from 1 on");
-  return count;
-}
-
 }  // namespace
 
 int RunReceive(Arguments& arguments) {
   const int mode = TakeMode(arguments);
   const auto out = arguments.TakeValue("out");
   if (!out) throw UsageError("--out is required");
-  const int wanted = TakePictureCount(arguments);
+  // 0: until Ctrl+C.
+  const int wanted =
+      arguments.TakeNumber("pictures", 1, std::numeric_limits<int>::max(), "--pictures must be a number from 1 on")
+          .value_or(0);
   const std::optional<ArchiveSettings> archiving = TakeArchive(arguments);
   const std::string port = TakePortName(arguments);
   arguments.TakePositionals(0);
