@@ -4,10 +4,7 @@
 
 namespace korva::sstv {
 
-void ReceiveStreamBuilder::PictureStart(int mode, int vis, double at) {
-  ++pictures_;
-  mode_ = mode;
-  vis_ = vis;
+void ReceiveStreamBuilder::PictureStart(int, int, double at) {
   sink_({{kPictureStart}, at});
 }
 

@@ -27,15 +27,8 @@ class ReceiveStreamBuilder final : public Demodulator::Listener {
   void Line(int line, std::span<const std::uint8_t> samples, double at) override;
   void PictureEnd(int lines) override;
 
-  int pictures() const { return pictures_; }
-  int mode() const { return mode_; }
-  int vis() const { return vis_; }
-
  private:
   Sink sink_;
-  int pictures_ = 0;
-  int mode_ = -1;
-  int vis_ = -1;
 };
 
 // Demodulates a whole recording into one receive stream.
