@@ -113,6 +113,12 @@ bool AppFixture::Start() {
   return app_->InitInstance() == TRUE;
 }
 
+bool AppFixture::StartOnBarePort() {
+  UseBarePort();
+  WriteReadyProfile();
+  return Start();
+}
+
 void AppFixture::Quit() {
   if (app_->MainFrame() != nullptr) app_->MainFrame()->close();
   app_->ExitInstance();

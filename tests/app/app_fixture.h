@@ -61,6 +61,8 @@ class AppFixture : public testing::Test {
 
   // Starts the program as its main() does; false when start-up failed.
   bool Start();
+  // The usual start: a bare port, a ready profile, then Start.
+  bool StartOnBarePort();
   // Closes the main window as the operator would and runs the exit.
   void Quit();
 

@@ -25,9 +25,7 @@ class DocumentsTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    UseBarePort();
-    WriteReadyProfile();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartOnBarePort());
     // Reception off, so that no receive window comes between.
     Execute(cmd::kReceive);
   }

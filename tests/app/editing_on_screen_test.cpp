@@ -29,9 +29,7 @@ class OnScreenTest : public AppFixture {
   void SetUp() override {
     if (QApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
     AppFixture::SetUp();
-    UseBarePort();
-    WriteReadyProfile();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartOnBarePort());
     Execute(cmd::kReceive);  // no receive windows in between
     QGuiApplication::clipboard()->clear();  // what an earlier test left there
   }

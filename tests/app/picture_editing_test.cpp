@@ -50,9 +50,7 @@ class EditingTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    UseBarePort();
-    WriteReadyProfile();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartOnBarePort());
     Execute(cmd::kReceive);  // no receive windows in between
     QGuiApplication::clipboard()->clear();
     ui::SetDragHook([this](QDrag& drag, Qt::DropActions actions, Qt::DropAction proposed) {

@@ -183,9 +183,7 @@ TEST_F(ShellPiecesTest, WithoutAScreenNoTipAtStartButTheCommandShowsOneAndAbout)
 }
 
 TEST_F(ShellPiecesTest, TheProgramIconIsOursInEverySize) {
-  UseBarePort();
-  WriteReadyProfile();
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartOnBarePort());
   const QIcon icon = Frame().windowIcon();
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(icon.availableSizes().size(), 8);

@@ -103,9 +103,7 @@ TEST_F(StartupTest, AFailedStartEndsTheProgramWithANonZeroStatus) {
 }
 
 TEST_F(StartupTest, ModeCommandSendsItsBlockAndIsGreyedWhileSending) {
-  UseBarePort();
-  WriteReadyProfile();
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartOnBarePort());
   Received();
   EXPECT_TRUE(Execute(cmd::kMode8s));
   EXPECT_EQ(Received(), k8s);
@@ -126,9 +124,7 @@ TEST_F(StartupTest, ModeCommandSendsItsBlockAndIsGreyedWhileSending) {
 }
 
 TEST_F(StartupTest, SlantDialogRefusesOutOfRangeAndSendsTheModeAgain) {
-  UseBarePort();
-  WriteReadyProfile();
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartOnBarePort());
   Received();
   on_dialog = [](QDialog& dialog) {
     ASSERT_NE(qobject_cast<CSlantDlg*>(&dialog), nullptr);
@@ -171,9 +167,7 @@ TEST_F(StartupTest, SoundCardAndPttDialogWritesTheConverterSection) {
 }
 
 TEST_F(StartupTest, CallSignOfTwoLettersLeavesItUnset) {
-  UseBarePort();
-  WriteReadyProfile();
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartOnBarePort());
   on_dialog = [](QDialog& dialog) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>("1030")->text(), "DL1ABC");
     SetField(dialog, 1030, "DL");

@@ -21,9 +21,7 @@ class TextSettingsTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    UseBarePort();
-    WriteReadyProfile();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartOnBarePort());
   }
 };
 

@@ -58,9 +58,7 @@ class TextWindowTest : public AppFixture {
  protected:
   // The program on a bare port with reception off; text in red.
   void StartQuiet() {
-    UseBarePort();
-    WriteReadyProfile();
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartOnBarePort());
     Execute(cmd::kReceive);
     app_->settings.font_color = 0x0000FF;
   }
