@@ -31,6 +31,7 @@ class CKORVA32View : public korva::ui::PictureWindow, public korva::TransferView
 
  protected:
   korva::TransferView& Transfer() override { return *this; }
+  const korva::TransferView& Transfer() const override { return *this; }
   int FrameHeightFor(int clientWidth, float, bool) const override { return (clientWidth * 3) / 4; }
   void Measured(int clientWidth) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

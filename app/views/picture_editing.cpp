@@ -24,6 +24,20 @@
 
 namespace korva::ui {
 
+namespace {
+
+// A picture dragged in is moved when the source allows it, else taken as proposed.
+void AcceptAsMove(QDropEvent* event) {
+  if (event->possibleActions() & Qt::MoveAction) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->acceptProposedAction();
+  }
+}
+
+}  // namespace
+
 void PictureWindow::RegisterEditing() {
   On(cmd::kEditPaste, [this] { OnPaste(); });
   OnUpdateUI(cmd::kEditPaste, [](CmdUI& cmd) { cmd.Enable(ClipboardOffersDib()); });
@@ -92,9 +106,7 @@ void PictureWindow::SetTrackerCursor(const QPoint& at) {
 void PictureWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && tracker_.Tracking()) {
     // As the platform's tracker: the right button gives the tracking up.
-    tracker_.Cancel();
-    tracking_ = Tracking::None;
-    update();
+    CancelTracking();
     return;
   }
   if (event->button() == Qt::LeftButton) {
@@ -156,7 +168,8 @@ void PictureWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void PictureWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && tracker_.Tracking()) {
-    tracker_.Move(ViewPoint(event->position()).x(), ViewPoint(event->position()).y());
+    const QPoint at = ViewPoint(event->position());
+    tracker_.Move(at.x(), at.y());
     EndTracking();
     return;
   }
@@ -185,13 +198,17 @@ void PictureWindow::EndTracking() {
   update();
 }
 
+void PictureWindow::CancelTracking() {
+  tracker_.Cancel();
+  tracking_ = Tracking::None;
+  update();
+}
+
 void PictureWindow::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void PictureWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && tracker_.Tracking()) {
-    tracker_.Cancel();
-    tracking_ = Tracking::None;
-    update();
+    CancelTracking();
     return;
   }
   if (TextKey(*event)) return;
@@ -238,12 +255,7 @@ void PictureWindow::dragMoveEvent(QDragMoveEvent* event) {
     event->ignore();
     return;
   }
-  if (event->possibleActions() & Qt::MoveAction) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-  } else {
-    event->acceptProposedAction();
-  }
+  AcceptAsMove(event);
 }
 
 void PictureWindow::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -268,12 +280,7 @@ void PictureWindow::dropEvent(QDropEvent* event) {
   BeginPlacement(dib);
   placed_ = false;
   UpdatePictureViews();
-  if (event->possibleActions() & Qt::MoveAction) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-  } else {
-    event->acceptProposedAction();
-  }
+  AcceptAsMove(event);
   // After the drag has let go of the pointer.
   QTimer::singleShot(0, this, [this] {
     confining_ = picture_in_picture_;

@@ -49,7 +49,7 @@ void PictureWindow::RegisterText() {
 }
 
 // The scale the view measured last, which the transfer threads read too.
-float PictureWindow::DisplayScale() const { return const_cast<PictureWindow*>(this)->Scale(); }
+float PictureWindow::DisplayScale() const { return Scale(); }
 
 void PictureWindow::SetCaretPos(int x, int y) {
   caret_at_ = QPoint(x, y);

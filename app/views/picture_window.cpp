@@ -33,6 +33,17 @@ constexpr int kScrollSlack = 4;
 constexpr int kWheelLines = 3;
 constexpr int kLinePixels = 16;
 
+// The frame drawn into `target`; row 0 of the frame is the bottom line.
+void DrawFrame(QPainter& painter, CPicture& picture, const QRect& target) {
+  const auto lock = picture.LockFrame();
+  const QImage frame(picture.Pixels(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
+  painter.save();
+  painter.translate(target.left(), target.top() + target.height());
+  painter.scale(1, -1);
+  painter.drawImage(QRect(0, 0, target.width(), target.height()), frame);
+  painter.restore();
+}
+
 }  // namespace
 
 PictureWindow::PictureWindow()
@@ -155,14 +166,7 @@ void PictureWindow::paintEvent(QPaintEvent*) {
 void PictureWindow::PaintFrame(QPainter& painter) {
   CPicture& picture = PictureOf();
   if (picture.Header() == nullptr || shown_width_ <= 0 || shown_height_ <= 0) return;
-  const auto lock = picture.LockFrame();
-  const QImage frame(picture.Pixels(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
-  painter.save();
-  // Row 0 of the frame is the bottom line.
-  painter.translate(0, shown_height_);
-  painter.scale(1, -1);
-  painter.drawImage(QRect(0, 0, shown_width_, shown_height_), frame);
-  painter.restore();
+  DrawFrame(painter, picture, QRect(0, 0, shown_width_, shown_height_));
 }
 
 // While this picture is sent: the bar down to the line being sent, and that
@@ -223,7 +227,7 @@ void PictureWindow::PostLineStored(int line) {
 
 void PictureWindow::PostProgressMark(int line) { PostUpdate(ProgressMarkArea(Transfer().ProgressMarkTop(line))); }
 
-QRect PictureWindow::LineArea(int line) {
+QRect PictureWindow::LineArea(int line) const {
   const int y = line == 0 ? 0 : static_cast<int>(Scale() * static_cast<float>(line) - 1.0f);
   return {0, y - scroll_, shown_width_, shown_height_ / kFrameWidth + 3};
 }
@@ -237,20 +241,13 @@ void PictureWindow::UpdatePictureViews() {
 // --- Printing -----------------------------------------------------------------
 
 void PictureWindow::OnPrint(QPainter& painter, const QRect& page) {
-  CPicture& picture = PictureOf();
   int width = page.width();
   int height = width * kFrameHeight / kFrameWidth;
   if (height > page.height()) {
     height = page.height();
     width = height * kFrameWidth / kFrameHeight;
   }
-  const auto lock = picture.LockFrame();
-  const QImage frame(picture.Pixels(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
-  painter.save();
-  painter.translate(page.left(), page.top() + height);
-  painter.scale(1, -1);
-  painter.drawImage(QRect(0, 0, width, height), frame);
-  painter.restore();
+  DrawFrame(painter, PictureOf(), QRect(page.left(), page.top(), width, height));
 }
 
 }  // namespace korva::ui

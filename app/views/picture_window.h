@@ -55,7 +55,8 @@ class PictureWindow : public View, private korva::TextHost {
  protected:
   // The view as the transfer threads know it (the window's other base).
   virtual korva::TransferView& Transfer() = 0;
-  float Scale() { return Transfer().displayScale; }
+  virtual const korva::TransferView& Transfer() const = 0;
+  float Scale() const { return Transfer().displayScale; }
 
   // --- Size ----------------------------------------------------------------
   // Lays the client area out for the window's size: the client width (less
@@ -130,6 +131,7 @@ class PictureWindow : public View, private korva::TextHost {
   // The left button: text mode, cut-select, normal, picture-in-picture, in this order.
   void OnLeftButtonDown(const QPoint& at);
   void EndTracking();
+  void CancelTracking();
   void DragSelection();
   void DragWholePicture();
   void Drag(HDIB dib, Qt::DropActions actions, Qt::DropAction proposed);
@@ -166,7 +168,7 @@ class PictureWindow : public View, private korva::TextHost {
   void OnScrolled(int value);
   QRect ClientArea(const ClientRect& r) const;
   // The row where picture line `line` is shown, as the receive thread paints it.
-  QRect LineArea(int line);
+  QRect LineArea(int line) const;
   // The progress mark whose top is at `top`.
   QRect ProgressMarkArea(int top) const;
   void PaintFrame(QPainter& painter);

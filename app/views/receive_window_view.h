@@ -36,6 +36,7 @@ class ReceiveWindowView : public PictureWindow, public CReceiveView {
 
  protected:
   korva::TransferView& Transfer() override { return *this; }
+  const korva::TransferView& Transfer() const override { return *this; }
   // 3/4 of the width when first shown, the scale's 256 lines after a resize.
   int FrameHeightFor(int clientWidth, float scale, bool first) const override;
   void Measured(int clientWidth) override;
