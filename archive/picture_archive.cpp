@@ -33,9 +33,16 @@ bool IsArchivedPictureName(const std::string& name) {
   return std::regex_match(name, pattern);
 }
 
-QImage FrameImage(const ArchivedPicture& picture) {
-  const QImage bottom_up(picture.frame.data(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
-  QImage image = bottom_up.mirrored().convertToFormat(QImage::Format_RGB888);
+QImage ImageOf(const ArchivedPicture& picture) {
+  QImage image;
+  if (picture.native.empty()) {
+    const QImage bottom_up(picture.frame.data(), kFrameWidth, kFrameHeight, kFrameRowBytes, QImage::Format_BGR888);
+    image = bottom_up.mirrored().convertToFormat(QImage::Format_RGB888);
+  } else {
+    const QImage top_down(picture.native.data(), picture.width, picture.height, picture.width * 3,
+                          QImage::Format_BGR888);
+    image = top_down.convertToFormat(QImage::Format_RGB888);
+  }
   image.setText(QStringLiteral("Software"), QStringLiteral("KORVA32"));
   image.setText(QStringLiteral("Mode"), QString::fromStdString(picture.mode));
   image.setText(QStringLiteral("Creation Time"), QString::fromStdString(LocalTime(picture.stamp, "%Y-%m-%dT%H:%M:%S%z")));
@@ -71,6 +78,18 @@ void PictureArchive::Submit(ArchivedPicture picture) {
 void PictureArchive::Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station) {
   ArchivedPicture picture;
   picture.frame.assign(frame, frame + kFrameBytes);
+  picture.stamp = stamp;
+  picture.mode = std::move(mode);
+  picture.station = std::move(station);
+  Submit(std::move(picture));
+}
+
+void PictureArchive::Submit(const BYTE* bgr, int width, int height, std::time_t stamp, std::string mode,
+                            std::string station) {
+  ArchivedPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.native.assign(bgr, bgr + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
   picture.stamp = stamp;
   picture.mode = std::move(mode);
   picture.station = std::move(station);
@@ -141,7 +160,7 @@ bool PictureArchive::Write(const ArchivedPicture& picture, std::string& error) {
     return false;
   }
   QImageWriter writer(&file, "png");
-  bool written = writer.write(FrameImage(picture)) && file.flush() && ::fsync(file.handle()) == 0;
+  bool written = writer.write(ImageOf(picture)) && file.flush() && ::fsync(file.handle()) == 0;
   if (!written) error = writer.error() != QImageWriter::UnknownError ? writer.errorString().toStdString()
                                                                        : file.errorString().toStdString();
   file.close();

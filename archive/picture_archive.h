@@ -21,6 +21,10 @@ namespace korva {
 
 struct ArchivedPicture {
   std::vector<BYTE> frame;  // the 340 x 256 frame, bottom row first
+  // A picture sent at another size (Robot, PD) is kept at that size instead:
+  // blue-green-red, top row first.
+  int width = 0, height = 0;
+  std::vector<BYTE> native;
   std::time_t stamp = 0;    // local time in the file name
   std::string mode;         // short name, "M1"
   std::string station;      // the station's call sign
@@ -46,6 +50,8 @@ class PictureArchive {
   void Submit(ArchivedPicture picture);
   // The same with a copy of a frame of kFrameBytes.
   void Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station);
+  // The same with a copy of a picture of its own size, top row first.
+  void Submit(const BYTE* bgr, int width, int height, std::time_t stamp, std::string mode, std::string station);
   // Waits until every picture submitted so far is written or has failed.
   void Flush();
 

@@ -14,6 +14,7 @@
 #include "converter/process_values.h"
 #include "converter/settings.h"
 #include "platform/profile.h"
+#include "sstv/mode_timing.h"
 
 namespace korva::cli {
 
@@ -27,19 +28,24 @@ void OnStopSignal(int) { g_stop = 1; }
 
 }  // namespace
 
-int TakeMode(Arguments& arguments) {
-  const std::optional<int> mode = TakeOptionalMode(arguments);
+int TakeMode(Arguments& arguments, ModeChoice choice) {
+  const std::optional<int> mode = TakeOptionalMode(arguments, choice);
   if (!mode) throw UsageError("--mode is required");
   return *mode;
 }
 
-std::optional<int> TakeOptionalMode(Arguments& arguments) {
+std::optional<int> TakeOptionalMode(Arguments& arguments, ModeChoice choice) {
   const auto name = arguments.TakeValue("mode");
   if (!name) return std::nullopt;
-  for (int i = 0; i < kModeCount; ++i) {
-    if (*name == kModeShortNames[i]) return i;
+  const int mode = sstv::ModeOfShortName(*name);
+  constexpr const char* kBoxModes = "M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64";
+  if (choice == ModeChoice::Box) {
+    if (sstv::IsBoxMode(mode)) return mode;
+    if (mode >= 0) throw UsageError("the converter box has no mode \"" + *name + "\" (" + kBoxModes + ")");
+    throw UsageError("unknown mode \"" + *name + "\" (" + kBoxModes + ")");
   }
-  throw UsageError("unknown mode \"" + *name + "\" (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64)");
+  if (mode >= 0) return mode;
+  throw UsageError("unknown mode \"" + *name + "\" (" + kBoxModes + " R36 R72 PD50 PD90 PD120 PD160 PD180 PD240 PD290)");
 }
 
 std::string TakePortName(Arguments& arguments) {

@@ -11,10 +11,15 @@ namespace korva::cli {
 
 inline constexpr int kInterrupted = 130;  // stopped by Ctrl+C (or SIGTERM)
 
-// "--mode M1|M2|S1|S2|DX|W120|W180|BW8|BW16|BW32|BW64" as a mode index.
-int TakeMode(Arguments& arguments);
+// Which modes --mode takes: the converter box's eleven, or also those only
+// the SSTV modem of the software converter has.
+enum class ModeChoice { Box, Any };
+
+// "--mode M1|M2|S1|S2|DX|W120|W180|BW8|BW16|BW32|BW64", with ModeChoice::Any
+// also "R36|R72|PD50|PD90|PD120|PD160|PD180|PD240|PD290", as a mode index.
+int TakeMode(Arguments& arguments, ModeChoice choice = ModeChoice::Box);
 // The same where the mode may be left out.
-std::optional<int> TakeOptionalMode(Arguments& arguments);
+std::optional<int> TakeOptionalMode(Arguments& arguments, ModeChoice choice = ModeChoice::Box);
 
 // The converter's port from "--port COMn" or "--device PATH"; without
 // either, the program's own port from its settings. Throws UsageError when

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -19,21 +20,25 @@
 #include "picture/save.h"
 #include "sstv/audio_file.h"
 #include "sstv/demodulator.h"
+#include "sstv/image.h"
 #include "transfer/receive_assembler.h"
 
 namespace korva::cli {
 
 namespace {
 
-// The frame as a PNG file, for programs that do not read the frame's BMP.
-bool SavePng(const CPicture& picture, const std::string& path) {
-  const QImage bottom_up(picture.Pixels(), sstv::kFrameWidth, sstv::kFrameHeight, sstv::kFrameRowBytes,
-                         QImage::Format_BGR888);
-  return bottom_up.mirrored().save(QString::fromStdString(path), "PNG");
+// A picture as a PNG file at the size it was sent in, for programs that do
+// not read the frame's BMP.
+bool SavePng(const sstv::PixelView& picture, const std::string& path) {
+  QImage image(picture.width(), picture.height(), QImage::Format_BGR888);
+  for (int y = 0; y < picture.height(); ++y) std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(picture.width()) * 3);
+  return image.save(QString::fromStdString(path), "PNG");
 }
 
-// Each picture the demodulator finds goes through the program's receive
-// assembler, as it would from the converter, into a picture of its own.
+// Each picture in one of the box's modes goes through the program's receive
+// assembler, as it would from the converter, into a picture of its own. A
+// Robot or PD picture is kept at its own size and stretched smoothly into
+// the frame.
 class PictureWriter final : public sstv::Demodulator::Listener {
  public:
   PictureWriter(std::string dir, ProgressLine& progress, PictureArchive* archive)
@@ -41,10 +46,16 @@ class PictureWriter final : public sstv::Demodulator::Listener {
 
   void PictureStart(int mode, int vis, double at) override {
     picture_ = std::make_unique<CPicture>();
-    sink_ = std::make_unique<PictureLineSink>(*picture_);
-    SetModeParameters(kModes[static_cast<std::size_t>(mode)].params);
-    RxLine = 0;
-    assembler_ = std::make_unique<ReceiveAssembler>(*sink_);
+    if (sstv::IsBoxMode(mode)) {
+      sink_ = std::make_unique<PictureLineSink>(*picture_);
+      SetModeParameters(kModes[static_cast<std::size_t>(mode)].params);
+      RxLine = 0;
+      assembler_ = std::make_unique<ReceiveAssembler>(*sink_);
+    } else {
+      const sstv::ModeTiming& timing = sstv::TimingOf(mode);
+      native_ = sstv::Image(timing.width, timing.height);
+      std::fill(native_.bgr.begin(), native_.bgr.end(), kFrameFill);
+    }
     name_ = names_.Next();
     mode_ = mode;
     progress_.Finish();
@@ -60,15 +71,26 @@ class PictureWriter final : public sstv::Demodulator::Listener {
                    std::to_string(sstv::TimingOf(mode_).lines));
   }
 
+  void Rows(int first_row, int count, std::span<const std::uint8_t> bgr, double) override {
+    std::copy(bgr.begin(), bgr.end(), native_.Row(first_row));
+    progress_.Show(name_ + ": row " + std::to_string(first_row + count) + " of " + std::to_string(native_.height));
+  }
+
   void PictureEnd(int lines) override {
     progress_.Finish();
     const std::string bmp = names_.File(name_);
     const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
-    if (SavePicture(*picture_, bmp) && SavePng(*picture_, png)) {
+    const std::span<BYTE> frame(picture_->Pixels(), sstv::kFrameBytes);
+    const bool box = sstv::IsBoxMode(mode_);
+    if (!box) sstv::ScaleIntoFrame(sstv::PixelView::Of(native_), frame);
+    if (SavePicture(*picture_, bmp) &&
+        SavePng(box ? sstv::PixelView::OfFrame(frame) : sstv::PixelView::Of(native_), png)) {
       ++saved_;
       std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines, bmp.c_str(), png.c_str());
-      if (archive_ != nullptr) {
-        archive_->Submit(picture_->Pixels(), std::time(nullptr), kModeShortNames[static_cast<std::size_t>(mode_)],
+      if (archive_ != nullptr && box) {
+        archive_->Submit(picture_->Pixels(), std::time(nullptr), sstv::ShortNameOf(mode_), StationCallSign());
+      } else if (archive_ != nullptr) {
+        archive_->Submit(native_.bgr.data(), native_.width, native_.height, std::time(nullptr), sstv::ShortNameOf(mode_),
                          StationCallSign());
       }
     } else {
@@ -77,6 +99,7 @@ class PictureWriter final : public sstv::Demodulator::Listener {
     assembler_.reset();
     sink_.reset();
     picture_.reset();
+    native_ = {};
   }
 
   int saved() const { return saved_; }
@@ -89,6 +112,7 @@ class PictureWriter final : public sstv::Demodulator::Listener {
   std::unique_ptr<CPicture> picture_;
   std::unique_ptr<PictureLineSink> sink_;
   std::unique_ptr<ReceiveAssembler> assembler_;
+  sstv::Image native_;  // a Robot or PD picture
   std::string name_;
   int mode_ = 0;
   int saved_ = 0;
@@ -98,7 +122,7 @@ class PictureWriter final : public sstv::Demodulator::Listener {
 }  // namespace
 
 int RunDecode(Arguments& arguments) {
-  const std::optional<int> mode = TakeOptionalMode(arguments);
+  const std::optional<int> mode = TakeOptionalMode(arguments, ModeChoice::Any);
   const auto out = arguments.TakeValue("out");
   if (!out) throw UsageError("--out is required");
   const std::optional<ArchiveSettings> archiving = TakeArchive(arguments);

@@ -19,7 +19,7 @@ constexpr int kDefaultRate = 48000;
 }  // namespace
 
 int RunEncode(Arguments& arguments) {
-  const int mode = TakeMode(arguments);
+  const int mode = TakeMode(arguments, ModeChoice::Any);
   const auto out = arguments.TakeValue("out", "-o");
   if (!out) throw UsageError("-o OUT is required");
   const int rate = arguments.TakeNumber("rate", 8000, 192000, "--rate must be 8000 to 192000").value_or(kDefaultRate);

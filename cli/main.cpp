@@ -49,18 +49,22 @@ const Command kCommands[] = {
      RunReceive},
     {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ]", "turn a picture into SSTV audio",
      "Reads PICTURE as korva frame does (any format the program opens, fitted into the frame)\n"
-     "and writes it as SSTV audio in MODE (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64): the\n"
-     "calibration header with the VIS code, then every line. OUT's extension chooses the\n"
-     "format: .wav (16-bit), .flac, .ogg. --rate: samples a second (default 48000).",
+     "and writes it as SSTV audio in MODE (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64, and\n"
+     "R36 R72 PD50 PD90 PD120 PD160 PD180 PD240 PD290, which send the frame scaled smoothly to\n"
+     "their own size): the calibration header with the VIS code, then every line. OUT's\n"
+     "extension chooses the format: .wav (16-bit), .flac, .ogg. --rate: samples a second\n"
+     "(default 48000).",
      RunEncode},
     {"decode", "decode IN.wav --out DIR [--mode MODE] [--archive DIR]", "turn SSTV audio into pictures",
      "Reads the audio file IN (WAV, FLAC, OGG; 8000 Hz or more) and writes every picture in it\n"
-     "into DIR as Receive_<n>.bmp, passing over numbers in use, and as Receive_<n>.png. The\n"
-     "mode comes from each picture's VIS code unless --mode gives it; a picture whose VIS was\n"
-     "lost, and the 64-second mode, which has none, need --mode. Slanted pictures from a\n"
-     "sender or sound card whose clock is off are straightened. A recording cut short gives\n"
-     "the lines it holds. --archive DIR: each picture also goes into DIR as the program\n"
-     "archives it, stamped with the time of decoding.",
+     "into DIR as Receive_<n>.bmp, passing over numbers in use, and as Receive_<n>.png at the\n"
+     "size it was sent in (Robot and PD: 320 x 240 to 800 x 616, stretched smoothly into the\n"
+     "frame for the BMP). The mode (any that korva encode takes) comes from each picture's VIS\n"
+     "code unless --mode gives it; a picture whose VIS was lost, and the 64-second mode, which\n"
+     "has none, need --mode. Slanted pictures from a sender or sound card whose clock is off\n"
+     "are straightened. A recording cut short gives the lines it holds. --archive DIR: each\n"
+     "picture also goes into DIR as the program archives it, stamped with the time of\n"
+     "decoding.",
      RunDecode},
 };
 

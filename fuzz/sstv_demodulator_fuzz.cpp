@@ -19,16 +19,27 @@ namespace {
 
 class Checker final : public korva::sstv::Demodulator::Listener {
  public:
-  void PictureStart(int mode, int, double) override { layout_ = korva::sstv::ReceiveLayoutOf(korva::kModes[mode].params); }
+  void PictureStart(int mode, int, double) override {
+    mode_ = mode;
+    if (korva::sstv::IsBoxMode(mode)) layout_ = korva::sstv::ReceiveLayoutOf(korva::kModes[mode].params);
+  }
   void Line(int, std::span<const std::uint8_t> samples, double) override {
-    if (static_cast<int>(samples.size()) != layout_.samples()) __builtin_trap();
+    if (!korva::sstv::IsBoxMode(mode_) || static_cast<int>(samples.size()) != layout_.samples()) __builtin_trap();
     for (std::uint8_t s : samples) {
       if (s == korva::kPictureStart || s == korva::kLineMark) __builtin_trap();
+    }
+  }
+  void Rows(int first, int count, std::span<const std::uint8_t> bgr, double) override {
+    const korva::sstv::ModeTiming& timing = korva::sstv::TimingOf(mode_);
+    if (korva::sstv::IsBoxMode(mode_) || first < 0 || count < 1 || first + count > timing.height ||
+        bgr.size() != static_cast<std::size_t>(count * timing.width * 3)) {
+      __builtin_trap();
     }
   }
   void PictureEnd(int) override {}
 
  private:
+  int mode_ = -1;
   korva::sstv::ReceiveLayout layout_;
 };
 
@@ -45,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace korva::sstv;
   if (size < 2) return 0;
   static const int kRates[] = {8000, 11025, 22050, 48000};
-  const int mode = data[0] % korva::kModeCount;
+  const int mode = (data[0] & 0x7F) % korva::sstv::kAllModeCount;
   const int rate = kRates[data[1] % 4];
   const std::size_t block = 1 + (data[1] >> 2) * 37;
   std::vector<float> samples = Header(mode, rate);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "converter/modes.h"
+#include "sstv/colour_difference.h"
 
 namespace korva::sstv {
 
@@ -36,6 +37,8 @@ constexpr double kRunSyncFound = 0.6;   // edge score of a sync in a run that st
 constexpr int kRunLength = 4;           // syncs in a row that start a picture in a forced mode
 constexpr double kFitToleranceMs = 1.0;
 constexpr double kFirstSyncWindowMs = 15;
+constexpr double kFirstSyncSlackMs = 5;  // beyond a sync's length, for senders that leave the first one out
+constexpr double kScanGuardMs = 1.5;      // Robot and PD: how far the track blends a scan with the next tone
 constexpr int kLostLines = 8;           // syncs missed in a row that end a picture ...
 constexpr double kLostMs = 4000;        // ... when they span this long at least
 
@@ -53,6 +56,7 @@ struct Demodulator::Picture {
   double window;      // how far from its expected place a sync is sought
   LineFit fit;
   std::array<double, 3> scan_from{}, scan_len{};  // per layout segment, from the start of a line
+  std::array<double, 10> part_from{}, part_len{};  // per part of a line
   int next_sync = 0;
   int next_line = 0;
   int missed = 0;
@@ -60,7 +64,7 @@ struct Demodulator::Picture {
   Picture(int m, double first_sync_end, double correction)
       : mode(m),
         timing(TimingOf(m)),
-        layout(ReceiveLayoutOf(kModes[static_cast<std::size_t>(m)].params)),
+        layout(IsBoxMode(m) ? ReceiveLayoutOf(kModes[static_cast<std::size_t>(m)].params) : ReceiveLayout{}),
         nominal(Samples(timing.line_ms)),
         sync_len(0),
         sync_end(Samples(timing.sync_end_ms)),
@@ -69,6 +73,8 @@ struct Demodulator::Picture {
     double at = 0;
     for (int p = 0; p < timing.part_count; ++p) {
       const LinePart& part = timing.parts[static_cast<std::size_t>(p)];
+      part_from[static_cast<std::size_t>(p)] = Samples(at);
+      part_len[static_cast<std::size_t>(p)] = Samples(part.ms);
       if (part.content == kTone && part.hz == kSyncHz) sync_len = Samples(part.ms);
       for (int s = 0; s < layout.segment_count; ++s) {
         if (layout.segments[static_cast<std::size_t>(s)].content == part.content) {
@@ -82,8 +88,13 @@ struct Demodulator::Picture {
 
   // How far from its expected place a sync is sought: wider until the first
   // is found, so that a sender that leaves out (or adds) a start sync or a
-  // frame pulse is still caught.
-  double Window() const { return fit.count() == 0 ? std::max(window, Samples(kFirstSyncWindowMs)) : window; }
+  // frame pulse, or the sync before the first line, is still caught. In
+  // the last case the VIS stop bit, at the sync's tone, ends where the
+  // sync would have ended.
+  double Window() const {
+    return fit.count() == 0 ? std::max({window, Samples(kFirstSyncWindowMs), sync_len + Samples(kFirstSyncSlackMs)})
+                            : window;
+  }
 
   // Where line n starts, and the stretch factor of the real line against the published one.
   double Scale() const { return fit.period() / nominal; }
@@ -197,7 +208,11 @@ bool Demodulator::TryVis(std::int64_t start) {
   const int vis_mode = ModeOfVis(code);
   vis_next_ = static_cast<std::int64_t>(best_at + Samples(kVisBits * kVisBitMs));
   if (vis_mode < 0) return false;
-  const int mode = forced_.value_or(vis_mode);
+  int mode = vis_mode;
+  if (forced_ && !follow_vis_) {
+    if (!IsBoxMode(vis_mode) && vis_mode != *forced_) return false;
+    mode = *forced_;
+  }
   const ModeTiming& timing = TimingOf(mode);
   const double vis_end = best_at + Samples(kVisBits * kVisBitMs);
   if (picture_) EndPicture();
@@ -241,6 +256,13 @@ void Demodulator::TrySyncRun(std::int64_t at) {
 
 void Demodulator::Start(int mode, int vis, double first_sync_end) {
   picture_ = std::make_unique<Picture>(mode, first_sync_end, correction_);
+  if (!IsBoxMode(mode)) {
+    // Grey until a line brings the colour differences.
+    const auto width = static_cast<std::size_t>(picture_->timing.width);
+    for (auto& row : luma_) row.assign(width, 128.0f);
+    red_diff_.assign(width, 128.0f);
+    blue_diff_.assign(width, 128.0f);
+  }
   listener_.PictureStart(mode, vis, picture_->LineStart(0) / kRate);
 }
 
@@ -296,6 +318,68 @@ void Demodulator::EmitLine(int line) {
   listener_.Line(line, line_, p.LineStart(line + 1) / kRate);
 }
 
+// A value 0..255 from the mean frequency between two places of the track.
+namespace {
+float ValueOf(double hz) { return static_cast<float>((hz - kBlackHz) * 255 / (kWhiteHz - kBlackHz)); }
+}  // namespace
+
+void Demodulator::EmitRows(int line) {
+  const Picture& p = *picture_;
+  const ModeTiming& t = p.timing;
+  const double start = p.LineStart(line);
+  const double scale = p.Scale();
+  // Robot 36 keeps the luminance of a pair's first row until its second
+  // line has brought the other colour difference.
+  const bool pairs = t.rows_per_line == 1 && t.chroma_rows == 2;
+  int parity = line % 2;
+  for (int i = 0; i < t.part_count; ++i) {
+    const LinePart& part = t.parts[static_cast<std::size_t>(i)];
+    const double from = start + p.part_from[static_cast<std::size_t>(i)] * scale;
+    const double len = p.part_len[static_cast<std::size_t>(i)] * scale;
+    if (part.content == kTone) {
+      // An alternating separator tells which colour difference follows,
+      // whatever the line count says.
+      if (part.odd_content != kAsEvenLines) {
+        const double hz = Mean(sum_pixel_, from + len / 4, from + len * 3 / 4);
+        parity = std::abs(hz - part.odd_hz) < std::abs(hz - part.hz) ? 1 : 0;
+      }
+      continue;
+    }
+    const int content = part.ContentOn(parity);
+    std::vector<float>& values = content == kLuma         ? luma_[pairs ? static_cast<std::size_t>(line % 2) : 0]
+                                 : content == kLumaSecond ? luma_[1]
+                                 : content == kRedDiff    ? red_diff_
+                                                          : blue_diff_;
+    // The track's filter blends the tone next to a scan into its first and
+    // last 1.5 ms; pixels there take the nearest value clear of it.
+    const double pixel = len / t.width;
+    const double guard = std::min(Samples(kScanGuardMs) * scale, len / 4);
+    for (int x = 0; x < t.width; ++x) {
+      const double at = std::clamp(from + x * pixel, from + guard, from + len - guard - pixel);
+      values[static_cast<std::size_t>(x)] = ValueOf(Mean(sum_pixel_, at, at + pixel));
+    }
+  }
+  if (pairs && line % 2 == 0) return;
+  DeliverRows(pairs ? line - 1 : line * t.rows_per_line, pairs ? 2 : t.rows_per_line, p.LineStart(line + 1) / kRate);
+}
+
+// Rows from the luminance kept and the colour differences.
+void Demodulator::DeliverRows(int first, int count, double at) {
+  const ModeTiming& t = picture_->timing;
+  rows_.clear();
+  for (int r = 0; r < count; ++r) {
+    const std::vector<float>& luma = luma_[static_cast<std::size_t>(r)];
+    for (int x = 0; x < t.width; ++x) {
+      const auto at = static_cast<std::size_t>(x);
+      const std::array<double, 3> rgb = RgbOf({luma[at], red_diff_[at], blue_diff_[at]});
+      for (int c = 2; c >= 0; --c) {
+        rows_.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(rgb[static_cast<std::size_t>(c)]), 0L, 255L)));
+      }
+    }
+  }
+  listener_.Rows(first, count, rows_, at);
+}
+
 void Demodulator::Receive(bool finishing) {
   Picture& p = *picture_;
   const double after = Samples(kAfterSyncMs) + 1;
@@ -307,7 +391,11 @@ void Demodulator::Receive(bool finishing) {
     if (line_end >= static_cast<double>(end())) break;
     // A line waits for its own sync to be sought, which places it.
     if (!finishing && p.next_sync <= p.next_line && p.next_sync < p.timing.lines) break;
-    EmitLine(p.next_line++);
+    if (IsBoxMode(p.mode)) {
+      EmitLine(p.next_line++);
+    } else {
+      EmitRows(p.next_line++);
+    }
   }
   const bool lost = p.missed >= kLostLines && p.missed * p.nominal >= Samples(kLostMs);
   if (finishing || lost || p.next_line == p.timing.lines) EndPicture();
@@ -315,6 +403,12 @@ void Demodulator::Receive(bool finishing) {
 
 void Demodulator::EndPicture() {
   const int lines = picture_->next_line;
+  // A Robot 36 picture cut after the first line of a pair: that row with
+  // the colour difference it brought and the other one of the pair before.
+  const ModeTiming& t = picture_->timing;
+  if (!IsBoxMode(picture_->mode) && t.chroma_rows == 2 && t.rows_per_line == 1 && lines % 2 == 1) {
+    DeliverRows(lines - 1, 1, picture_->LineStart(lines) / kRate);
+  }
   // Searching goes on from the end of what was taken.
   edge_next_ = std::max<std::int64_t>(edge_next_, static_cast<std::int64_t>(picture_->LineStart(lines)));
   picture_.reset();

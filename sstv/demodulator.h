@@ -1,7 +1,8 @@
-// SSTV audio to the converter's receive stream. The audio goes in as it
-// comes (a file at once, or a sound card block by block); pictures come
-// out line by line through a listener, each line's samples in the receive
-// layout of the mode (receive_layout.h).
+// SSTV audio to pictures. The audio goes in as it comes (a file at once, or
+// a sound card block by block); pictures come out line by line through a
+// listener: in the box's modes each line's samples in the receive layout of
+// the mode (receive_layout.h), in Robot and PD the picture's rows at its
+// own size.
 //
 // A picture starts with a VIS code (parity checked), or, with a mode
 // forced, also with a run of line syncs at that mode's period. Each line is
@@ -11,6 +12,7 @@
 // last line, when a new VIS comes, or when the syncs stay away.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,7 +34,11 @@ class Demodulator {
     // without one (a run of syncs). `at`: seconds into the audio where the
     // picture's first line starts, or where the line ends.
     virtual void PictureStart(int mode, int vis, double at) = 0;
+    // A line of a picture in one of the box's modes.
     virtual void Line(int line, std::span<const std::uint8_t> samples, double at) = 0;
+    // Rows of a Robot or PD picture as they are complete: `count` rows of
+    // the mode's width from `first_row` (0 the top one), blue-green-red.
+    virtual void Rows(int /*first_row*/, int /*count*/, std::span<const std::uint8_t> /*bgr*/, double /*at*/) {}
     virtual void PictureEnd(int lines) = 0;
 
    protected:
@@ -43,8 +49,13 @@ class Demodulator {
   ~Demodulator();
 
   // With a mode forced, every picture is taken in that mode, whatever its
-  // VIS says, and a run of syncs starts one too.
+  // VIS says, and a run of syncs starts one too. The VIS codes the box knew
+  // and the forced mode's own start a picture then; the others are passed
+  // over, as the box passed them over.
   void ForceMode(std::optional<int> mode) { forced_ = mode; }
+  // Whether a VIS code of any mode starts a picture in that mode even with
+  // a mode forced, which then only starts pictures found by their syncs.
+  void FollowVis(bool follow) { follow_vis_ = follow; }
   // A relative correction of the line period, applied before the fit (the
   // converter's manual slant value): -1e-4 makes lines 100 ppm shorter.
   void SetClockCorrection(double relative) { correction_ = relative; }
@@ -73,12 +84,15 @@ class Demodulator {
   void Receive(bool finishing);
   void FindSync(int line);
   void EmitLine(int line);
+  void EmitRows(int line);
+  void DeliverRows(int first, int count, double at);
   void EndPicture();
   void Trim();
 
   Listener& listener_;
   FrequencyTracker tracker_;
   std::optional<int> forced_;
+  bool follow_vis_ = false;
   double correction_ = 0;
 
   // The frequency track (kRate values a second) from absolute index base_,
@@ -98,6 +112,11 @@ class Demodulator {
 
   std::unique_ptr<Picture> picture_;
   std::vector<std::uint8_t> line_;
+  // Robot and PD: the luminance of up to two rows and the colour
+  // differences, as values 0..255, and the rows made of them.
+  std::array<std::vector<float>, 2> luma_;
+  std::vector<float> red_diff_, blue_diff_;
+  std::vector<std::uint8_t> rows_;
 };
 
 }  // namespace korva::sstv

@@ -4,8 +4,9 @@
 
 namespace korva::sstv {
 
-void ReceiveStreamBuilder::PictureStart(int, int, double at) {
-  sink_({{kPictureStart}, at});
+// The box's stream carries only the box's modes.
+void ReceiveStreamBuilder::PictureStart(int mode, int, double at) {
+  if (IsBoxMode(mode)) sink_({{kPictureStart}, at});
 }
 
 void ReceiveStreamBuilder::Line(int, std::span<const std::uint8_t> samples, double at) {

@@ -1,7 +1,8 @@
 // The demodulator's pictures as the converter's receive stream: the picture
 // start FF, then every line's samples closed by the line mark 01. Each line
 // mark carries the time in the audio where its line ended, so that the
-// stream can be paced as the audio was.
+// stream can be paced as the audio was. Pictures in modes the box does not
+// have are left out.
 #pragma once
 
 #include <cstdint>

@@ -83,6 +83,27 @@ TEST(PictureArchive, WritesTheFrameAsPngWithItsTextsAndLeavesNothingElse) {
   EXPECT_TRUE(image.text(QStringLiteral("Creation Time")).startsWith(QString::fromStdString(name.substr(0, 10))));
 }
 
+TEST(PictureArchive, KeepsAPictureOfAnotherSizeAtItsSize) {
+  ScratchDir dir;
+  Messages messages;
+  constexpr int kWidth = 640, kHeight = 496;
+  std::vector<BYTE> picture(kWidth * kHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<BYTE>(i * 5 + i / (kWidth * 3));
+  {
+    PictureArchive archive(dir.path().string(), 0, messages.Reporter());
+    archive.Submit(picture.data(), kWidth, kHeight, kNoon, "PD120", "DL1ABC");
+    archive.Flush();
+  }
+  const QImage image(QString::fromStdString(dir / PictureArchive::FileName(kNoon, "PD120")));
+  ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+  for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {17, 300}, {639, 495}}) {
+    const BYTE* bgr = picture.data() + (y * kWidth + x) * 3;
+    EXPECT_EQ(image.pixel(x, y), qRgb(bgr[2], bgr[1], bgr[0])) << x << "," << y;
+  }
+  EXPECT_EQ(image.text(QStringLiteral("Mode")), QStringLiteral("PD120"));
+  EXPECT_TRUE(messages.Get().empty());
+}
+
 TEST(PictureArchive, KeepsOnlyTheNewestPicturesItsLimitAllowsAndNothingOfOthers) {
   ScratchDir dir;
   WriteBytes(dir / "notes.txt", {'x'});

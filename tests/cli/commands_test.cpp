@@ -115,6 +115,34 @@ TEST(KorvaEncodeDecode, APictureComesBackFromItsAudioAsBmpAndPng) {
   EXPECT_TRUE(std::filesystem::exists(dir / "received/Receive_2.png"));
 }
 
+TEST(KorvaEncodeDecode, RobotAndPdPicturesComeBackAtTheSizeTheyWereSentIn) {
+  ScratchDir dir;
+  RunCommand("convert -size 400x300 gradient:red-blue '" + dir / "photo.jpg" + "'");
+  ASSERT_EQ(Korva(dir, "frame photo.jpg framed.bmp").exitCode, 0);
+  const Result encoded = Korva(dir, "encode photo.jpg --mode R36 -o r36.wav --rate 11025");
+  ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+  const Result decoded = Korva(dir, "decode r36.wav --out received --archive archive");
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  EXPECT_NE(decoded.err.find("Receive_1: Robot 36"), std::string::npos) << decoded.err;
+  EXPECT_EQ(ReadBytes(dir / "received/Receive_1.bmp").size(), 261174u);
+  const auto size = CommandOutput("identify -format %wx%h '" + dir / "received/Receive_1.png" + "'");
+  EXPECT_EQ(std::string(size.begin(), size.end()), "320x240");
+  // The frame sent comes back, enlarged to the frame again.
+  const auto framed = CommandOutput("convert '" + dir / "framed.bmp" + "' -depth 8 rgb:-");
+  const auto bmp = CommandOutput("convert '" + dir / "received/Receive_1.bmp" + "' -depth 8 rgb:-");
+  ASSERT_EQ(bmp.size(), framed.size());
+  double error = 0;
+  for (std::size_t i = 0; i < bmp.size(); ++i) error += std::abs(int(bmp[i]) - int(framed[i]));
+  EXPECT_LT(error / static_cast<double>(bmp.size()), 4);
+  // The archive keeps it at its size, named with its mode.
+  std::vector<std::filesystem::path> archived;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "archive")) archived.push_back(entry.path());
+  ASSERT_EQ(archived.size(), 1u);
+  EXPECT_TRUE(std::regex_match(archived[0].filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_R36\.png)")));
+  EXPECT_EQ(CommandOutput("convert '" + archived[0].string() + "' -depth 8 rgb:-"),
+            CommandOutput("convert '" + dir / "received/Receive_1.png" + "' -depth 8 rgb:-"));
+}
+
 TEST(KorvaEncodeDecode, Refusals) {
   ScratchDir dir;
   RunCommand("convert -size 8x8 xc:red BMP3:'" + dir / "red.bmp" + "'");
@@ -128,6 +156,8 @@ TEST(KorvaEncodeDecode, Refusals) {
   } cases[] = {
       {"encode red.bmp --mode M1", 2, "-o OUT is required"},
       {"encode red.bmp --mode M7 -o a.wav", 2, "unknown mode \"M7\""},
+      {"encode red.bmp --mode PD7 -o a.wav", 2, "M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64 R36 R72 PD50"},
+      {"send red.bmp --mode PD120 --device /dev/null", 2, "the converter box has no mode \"PD120\""},
       {"encode red.bmp --mode M1 -o a.wav --rate 4000", 2, "--rate must be 8000 to 192000"},
       {"decode silence.wav", 2, "--out is required"},
       {"decode text.wav --out x", 1, "cannot read"},

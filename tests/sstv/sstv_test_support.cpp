@@ -1,28 +1,44 @@
 #include "tests/sstv/sstv_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "sstv/demodulator.h"
 #include "sstv/modulator.h"
 #include "tools/converter/receive_stream.h"
 #include "transfer/receive_assembler.h"
 
 namespace korva::test {
 
+namespace {
+
+// Blue, green, red at (u, v) of the unit square.
+void SmoothPixel(double u, double v, std::uint8_t* bgr) {
+  const double blob = std::exp(-((u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4)) * 12);
+  bgr[2] = static_cast<std::uint8_t>(30 + 200 * u * (1 - blob) + 20 * blob);
+  bgr[1] = static_cast<std::uint8_t>(128 + 100 * std::sin(6 * v + 2 * u));
+  bgr[0] = static_cast<std::uint8_t>(40 + 180 * v * (0.5 + 0.5 * std::cos(5 * u)) + 30 * blob);
+}
+
+}  // namespace
+
 sim::Frame SmoothPicture() {
   sim::Frame f;
   for (int line = 0; line < sim::kFrameHeight; ++line) {
-    for (int x = 0; x < sim::kFrameWidth; ++x) {
-      const double u = x / 340.0, v = line / 256.0;
-      const double blob = std::exp(-((u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4)) * 12);
-      f.at(x, line, 2) = static_cast<std::uint8_t>(30 + 200 * u * (1 - blob) + 20 * blob);
-      f.at(x, line, 1) = static_cast<std::uint8_t>(128 + 100 * std::sin(6 * v + 2 * u));
-      f.at(x, line, 0) = static_cast<std::uint8_t>(40 + 180 * v * (0.5 + 0.5 * std::cos(5 * u)) + 30 * blob);
-    }
+    for (int x = 0; x < sim::kFrameWidth; ++x) SmoothPixel(x / 340.0, line / 256.0, &f.at(x, line, 0));
   }
   return f;
+}
+
+sstv::Image SmoothImage(int width, int height) {
+  sstv::Image image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) SmoothPixel(double(x) / width, double(y) / height, image.Row(y) + x * 3);
+  }
+  return image;
 }
 
 Bytes SyntheticStream(const sim::Frame& frame, int mode) {
@@ -62,14 +78,56 @@ sim::Frame Assemble(const Bytes& stream, int mode, std::vector<int>* lines) {
   return frame;
 }
 
-double Psnr(const sim::Frame& a, const sim::Frame& b) {
+namespace {
+
+double PsnrOf(const Bytes& a, const Bytes& b) {
   double sum = 0;
-  for (std::size_t i = 0; i < a.bytes.size(); ++i) {
-    const double d = double(a.bytes[i]) - double(b.bytes[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double d = double(a[i]) - double(b[i]);
     sum += d * d;
   }
-  const double mse = sum / static_cast<double>(a.bytes.size());
+  const double mse = sum / static_cast<double>(a.size());
   return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+double Psnr(const sim::Frame& a, const sim::Frame& b) { return PsnrOf(a.bytes, b.bytes); }
+
+double Psnr(const sstv::Image& a, const sstv::Image& b) { return PsnrOf(a.bgr, b.bgr); }
+
+namespace {
+
+class ImageCollector final : public sstv::Demodulator::Listener {
+ public:
+  explicit ImageCollector(DecodedImages& decoded) : decoded_(decoded) {}
+  void PictureStart(int mode, int, double) override {
+    const sstv::ModeTiming& timing = sstv::TimingOf(mode);
+    decoded_.modes.push_back(mode);
+    decoded_.images.emplace_back(sstv::IsBoxMode(mode) ? 0 : timing.width, sstv::IsBoxMode(mode) ? 0 : timing.height);
+  }
+  void Line(int, std::span<const std::uint8_t>, double) override {}
+  void Rows(int first, int, std::span<const std::uint8_t> bgr, double) override {
+    std::copy(bgr.begin(), bgr.end(), decoded_.images.back().Row(first));
+  }
+  void PictureEnd(int) override {}
+
+ private:
+  DecodedImages& decoded_;
+};
+
+}  // namespace
+
+DecodedImages DemodulateToImages(const std::vector<float>& samples, int rate, std::optional<int> forced_mode,
+                                 bool follow_vis) {
+  DecodedImages decoded;
+  ImageCollector collector(decoded);
+  sstv::Demodulator demodulator(rate, collector);
+  demodulator.ForceMode(forced_mode);
+  demodulator.FollowVis(follow_vis);
+  demodulator.Feed(samples);
+  demodulator.Finish();
+  return decoded;
 }
 
 void AddNoise(std::vector<float>& samples, int rate, float amplitude, double snr_db, unsigned seed) {

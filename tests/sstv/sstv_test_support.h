@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "sstv/image.h"
 #include "tools/converter/frame.h"
 
 namespace korva::test {
@@ -16,6 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Smooth colour gradients with a few soft shapes: every component varies,
 // nothing is sharper than the slowest mode can carry.
 sim::Frame SmoothPicture();
+// The same drawn at any size.
+sstv::Image SmoothImage(int width, int height);
 
 // The synthetic receive stream of a picture in a mode: picture start and
 // every line, exactly as the converter stand-in sends it.
@@ -26,6 +29,16 @@ Bytes SyntheticStream(const sim::Frame& frame, int mode);
 sim::Frame Assemble(const Bytes& stream, int mode, std::vector<int>* lines = nullptr);
 
 double Psnr(const sim::Frame& a, const sim::Frame& b);
+double Psnr(const sstv::Image& a, const sstv::Image& b);
+
+// The Robot and PD pictures a recording holds, at their own size (rows
+// that never came stay black), with the modes they came in.
+struct DecodedImages {
+  std::vector<sstv::Image> images;
+  std::vector<int> modes;
+};
+DecodedImages DemodulateToImages(const std::vector<float>& samples, int rate,
+                                 std::optional<int> forced_mode = std::nullopt, bool follow_vis = false);
 
 // Adds white Gaussian noise so that the signal (a sine of `amplitude`) is
 // `snr_db` above the noise in a 3 kHz bandwidth.
