@@ -1,7 +1,8 @@
 // The SSTV modem's speed as a multiple of real time (seconds of audio made
 // or taken per second of one core, counter "x_real_time"):
 //  - encoding a picture to samples, and to a WAV file;
-//  - decoding a recording into the receive stream, at 11025 and 48000 Hz;
+//  - decoding a recording into the receive stream (the box's modes) or into
+//    rows of pixels (Robot, PD), at 11025 and 48000 Hz;
 //  - the floor: sox writing the same length of a plain tone to a WAV file;
 //  - live reception as the converter runs it: captured blocks of 1024
 //    samples at 48 kHz into the demodulator and the receive stream, with
@@ -137,6 +138,9 @@ BENCHMARK(BM_Decode)
     ->Args({korva::kModeM1, 11025})
     ->Args({6 /* S1 */, 48000})
     ->Args({0 /* 8 s B/W */, 48000})
+    ->Args({korva::sstv::kRobot36, 48000})
+    ->Args({korva::sstv::kPd120, 48000})
+    ->Args({korva::sstv::kPd290, 48000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveReception)->Arg(korva::kModeM1)->Arg(6 /* S1 */)->Arg(10 /* Wraase 180 */)->Unit(benchmark::kMillisecond);
 

@@ -44,6 +44,9 @@ constexpr double kLostMs = 4000;        // ... when they span this long at least
 
 constexpr std::int64_t kTrimSlack = 1 << 16;
 
+// The value 0..255 of a frequency of the picture range, unrounded.
+float ValueOf(double hz) { return static_cast<float>((hz - kBlackHz) * 255 / (kWhiteHz - kBlackHz)); }
+
 }  // namespace
 
 struct Demodulator::Picture {
@@ -57,6 +60,8 @@ struct Demodulator::Picture {
   LineFit fit;
   std::array<double, 3> scan_from{}, scan_len{};  // per layout segment, from the start of a line
   std::array<double, 10> part_from{}, part_len{};  // per part of a line
+  // Robot 36: a pair of lines brings the colour differences of its two rows.
+  bool pairs;
   int next_sync = 0;
   int next_line = 0;
   int missed = 0;
@@ -69,7 +74,8 @@ struct Demodulator::Picture {
         sync_len(0),
         sync_end(Samples(timing.sync_end_ms)),
         window(std::clamp(nominal * 0.01, Samples(3), Samples(10))),
-        fit(first_sync_end, nominal * (1 + correction), Samples(kFitToleranceMs)) {
+        fit(first_sync_end, nominal * (1 + correction), Samples(kFitToleranceMs)),
+        pairs(timing.rows_per_line == 1 && timing.chroma_rows == 2) {
     double at = 0;
     for (int p = 0; p < timing.part_count; ++p) {
       const LinePart& part = timing.parts[static_cast<std::size_t>(p)];
@@ -318,11 +324,6 @@ void Demodulator::EmitLine(int line) {
   listener_.Line(line, line_, p.LineStart(line + 1) / kRate);
 }
 
-// A value 0..255 from the mean frequency between two places of the track.
-namespace {
-float ValueOf(double hz) { return static_cast<float>((hz - kBlackHz) * 255 / (kWhiteHz - kBlackHz)); }
-}  // namespace
-
 void Demodulator::EmitRows(int line) {
   const Picture& p = *picture_;
   const ModeTiming& t = p.timing;
@@ -330,7 +331,7 @@ void Demodulator::EmitRows(int line) {
   const double scale = p.Scale();
   // Robot 36 keeps the luminance of a pair's first row until its second
   // line has brought the other colour difference.
-  const bool pairs = t.rows_per_line == 1 && t.chroma_rows == 2;
+  const bool pairs = p.pairs;
   int parity = line % 2;
   for (int i = 0; i < t.part_count; ++i) {
     const LinePart& part = t.parts[static_cast<std::size_t>(i)];
@@ -369,9 +370,8 @@ void Demodulator::DeliverRows(int first, int count, double at) {
   rows_.clear();
   for (int r = 0; r < count; ++r) {
     const std::vector<float>& luma = luma_[static_cast<std::size_t>(r)];
-    for (int x = 0; x < t.width; ++x) {
-      const auto at = static_cast<std::size_t>(x);
-      const std::array<double, 3> rgb = RgbOf({luma[at], red_diff_[at], blue_diff_[at]});
+    for (std::size_t x = 0; x < static_cast<std::size_t>(t.width); ++x) {
+      const std::array<double, 3> rgb = RgbOf({luma[x], red_diff_[x], blue_diff_[x]});
       for (int c = 2; c >= 0; --c) {
         rows_.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(rgb[static_cast<std::size_t>(c)]), 0L, 255L)));
       }
@@ -405,8 +405,7 @@ void Demodulator::EndPicture() {
   const int lines = picture_->next_line;
   // A Robot 36 picture cut after the first line of a pair: that row with
   // the colour difference it brought and the other one of the pair before.
-  const ModeTiming& t = picture_->timing;
-  if (!IsBoxMode(picture_->mode) && t.chroma_rows == 2 && t.rows_per_line == 1 && lines % 2 == 1) {
+  if (!IsBoxMode(picture_->mode) && picture_->pairs && lines % 2 == 1) {
     DeliverRows(lines - 1, 1, picture_->LineStart(lines) / kRate);
   }
   // Searching goes on from the end of what was taken.

@@ -41,6 +41,7 @@ inline constexpr double kVisBitMs = 30;
 inline constexpr int kVisBits = 10;  // start bit, seven data bits, parity, stop bit
 inline constexpr double kVisHeaderMs = 2 * kLeaderMs + kBreakMs + kVisBits * kVisBitMs;
 
+// The modes beyond the box's, numbered on from its eleven.
 inline constexpr int kRobot36 = 11;
 inline constexpr int kRobot72 = 12;
 inline constexpr int kPd50 = 13;
