@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "converter/converter_state.h"
 #include "converter/station_audio.h"
 #include "platform/profile.h"
 #include "platform/pseudo_terminal.h"
@@ -28,6 +30,8 @@
 #include "tools/converter/sound_card.h"
 #include "sstv/modulator.h"
 #include "tools/converter/picture_files.h"
+#include "tools/converter/station_tools.h"
+#include "tools/converter/status_server.h"
 
 namespace {
 
@@ -48,8 +52,10 @@ int Usage(std::FILE* out = stderr) {
                "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
-               "                       [--rig MODEL] [--rig-port PATH] [--rig-speed N] [PICTURE...]\n"
-               "       korva-converter --list-devices\n"
+               "                       [--rig MODEL] [--rig-port PATH] [--rig-speed N] [--status PATH]\n"
+               "                       [PICTURE...]\n"
+               "       korva-converter --list-devices | --list-rigs\n"
+               "       korva-converter --check|--test-ptt [--audio-in NAME] [--audio-out NAME] [--ptt KIND ...]\n"
                "--station: sound card and PTT from the profile's [Converter] section, where the\n"
                "  options above leave them open.\n"
                "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
@@ -57,7 +63,12 @@ int Usage(std::FILE* out = stderr) {
                "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n"
                "--audio-in, --audio-out: receive from and transmit on a sound card (a device name,\n"
                "  a unique part of one, or default). --ptt none (VOX), rts:PATH, dtr:PATH,\n"
-               "  cat (with --rig MODEL --rig-port PATH [--rig-speed N]) or rigctld:HOST:PORT.\n");
+               "  cat (with --rig MODEL --rig-port PATH [--rig-speed N]) or rigctld:HOST:PORT.\n"
+               "--status: a Unix socket at PATH on which readers learn the converter's state\n"
+               "  (devices, rates, receiving, transmitting, PTT, errors), one line a message.\n"
+               "--list-rigs: Hamlib's rigs, MODEL MAKER NAME separated by tabs.\n"
+               "--check: says which of the sound devices and the PTT given cannot be used.\n"
+               "--test-ptt: keys the PTT given for a second.\n");
   return out == stdout ? 0 : 2;
 }
 
@@ -69,7 +80,11 @@ struct Arguments {
   std::string wav_out;
   std::string audio_in;
   std::string audio_out;
+  std::string status;
   bool list_devices = false;
+  bool list_rigs = false;
+  bool check = false;
+  bool test_ptt = false;
   bool station = false;
   korva::radio::PttOptions ptt;
   std::vector<std::string> pictures;
@@ -106,8 +121,15 @@ bool Parse(int argc, char** argv, Arguments& a) {
     } else if (arg == "--wav-out" && value(a.wav_out)) {
     } else if (arg == "--audio-in" && value(a.audio_in)) {
     } else if (arg == "--audio-out" && value(a.audio_out)) {
+    } else if (arg == "--status" && value(a.status)) {
     } else if (arg == "--list-devices") {
       a.list_devices = true;
+    } else if (arg == "--list-rigs") {
+      a.list_rigs = true;
+    } else if (arg == "--check") {
+      a.check = true;
+    } else if (arg == "--test-ptt") {
+      a.test_ptt = true;
     } else if (arg == "--station") {
       a.station = true;
     } else if (arg == "--ptt" && value(a.ptt.kind)) {
@@ -174,6 +196,23 @@ void TakeStation(Arguments& a) {
   LogLine("station from " + korva::ProfilePath() + " [Converter]");
 }
 
+// Keys through another PTT and tells the status channel when keying fails.
+class ReportingPtt final : public korva::radio::Ptt {
+ public:
+  ReportingPtt(std::unique_ptr<korva::radio::Ptt> inner, std::function<void(bool on)> refused)
+      : inner_(std::move(inner)), refused_(std::move(refused)) {}
+  bool Set(bool on) override {
+    const bool ok = inner_->Set(on);
+    on_ = inner_->on();
+    if (!ok) refused_(on);
+    return ok;
+  }
+
+ private:
+  std::unique_ptr<korva::radio::Ptt> inner_;
+  std::function<void(bool)> refused_;
+};
+
 // The sound card's playback as the session's audio output.
 class CardOutput final : public AudioOutput {
  public:
@@ -206,8 +245,11 @@ int main(int argc, char** argv) {
   // PortAudio only for a sound card: its start-up loads every sound
   // library of the system, which a converter without one has no need of.
   std::optional<korva::radio::PortAudioSession> portaudio;
-  if (args.list_devices || !args.audio_in.empty() || !args.audio_out.empty()) portaudio.emplace();
+  if (args.list_devices || ((!args.audio_in.empty() || !args.audio_out.empty()) && !args.check)) portaudio.emplace();
   if (args.list_devices) return ListDevices();
+  if (args.list_rigs) return korva::radio::ListRigs();
+  if (args.check) return korva::radio::CheckStation(args.audio_in, args.audio_out, args.ptt);
+  if (args.test_ptt) return korva::radio::TestPtt(args.ptt);
   if (!args.wav_in.empty() && !args.audio_in.empty()) {
     LogLine("--wav-in and --audio-in exclude each other");
     return 2;
@@ -255,13 +297,34 @@ int main(int argc, char** argv) {
     args.session.capture_rate = capture->rate();
     LogLine("receiving from " + args.audio_in + " at " + std::to_string(capture->rate()) + " Hz");
   }
+  // What the status channel tells its readers; set up before the devices
+  // open, so that a refused PTT or a lost device is told from the start.
+  korva::status::ConverterState state;
+  state.ptt = args.audio_out.empty() ? "" : args.ptt.kind;
+  std::unique_ptr<StatusServer> status;
+  if (!args.status.empty()) {
+    status = std::make_unique<StatusServer>(korva::status::Greeting("korva-converter", KORVA_VERSION),
+                                            [&state] { return std::vector{korva::status::ToMessage(state)}; });
+    std::string error;
+    if (!status->Listen(args.status, error)) {
+      // The channel is an extra: the converter works without it.
+      LogLine(error + "; no status channel");
+      status.reset();
+    }
+  }
+  const auto report = [&status](const char* what, const std::string& text) {
+    if (status) status->Broadcast(korva::status::ToMessage(korva::status::ConverterError{what, text}));
+  };
   if (!args.audio_out.empty()) {
     std::string error;
-    ptt = korva::radio::MakePtt(args.ptt, LogLine, error);
-    if (!ptt) {
+    auto keying = korva::radio::MakePtt(args.ptt, LogLine, error);
+    if (!keying) {
       LogLine(error);
       return 1;
     }
+    ptt = std::make_unique<ReportingPtt>(std::move(keying), [&report](bool on) {
+      report("ptt", on ? "PTT not keyed" : "PTT not released");
+    });
     playback = std::make_unique<korva::radio::SoundPlayback>(args.audio_out, LogLine);
     if (!playback->Start(error)) {
       LogLine(error);
@@ -318,6 +381,28 @@ int main(int argc, char** argv) {
   ConverterSession session(args.session);
   live = &session;
 
+  // The state as the status channel tells it, sent whenever it changes.
+  state.input = capture ? args.audio_in : "";
+  state.output = playback ? args.audio_out : "";
+  state.input_rate = capture ? capture->rate() : 0;
+  state.output_rate = playback ? playback->rate() : 0;
+  const auto update_state = [&] {
+    korva::status::ConverterState now = state;
+    now.input_lost = capture && capture->lost();
+    now.output_lost = playback && playback->lost();
+    now.receiving = session.receiving();
+    now.transmitting = session.transmitting();
+    now.keyed = ptt && ptt->on();
+    if (now == state) return;
+    if (now.input_lost && !state.input_lost) report("input", args.audio_in + ": device lost");
+    if (now.output_lost && !state.output_lost) report("output", args.audio_out + ": device lost");
+    state = now;
+    if (status) status->Broadcast(korva::status::ToMessage(state));
+  };
+  // A lost device is noticed on its own thread: the loop looks now and then.
+  constexpr int kStatusLookMs = 250;
+
+  std::vector<pollfd> fds;
   for (;;) {
     const TimePoint now = Clock::now();
     auto out = session.Output(now);
@@ -325,6 +410,7 @@ int main(int argc, char** argv) {
       const ssize_t n = ::write(master, out.data(), out.size());
       if (n > 0) session.Consume(static_cast<std::size_t>(n));
     }
+    update_state();
     const bool blocked = !session.Output(now).empty();
     int timeout = -1;
     if (!blocked) {
@@ -333,10 +419,12 @@ int main(int argc, char** argv) {
         timeout = static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
       }
     }
-    pollfd fds[3] = {{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0},
-                     {g_stop_fd, POLLIN, 0},
-                     {capture ? capture->wake_fd() : -1, POLLIN, 0}};
-    if (::poll(fds, 3, timeout) < 0 && errno != EINTR) break;
+    if (status && (timeout < 0 || timeout > kStatusLookMs)) timeout = kStatusLookMs;
+    fds = {{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0},
+           {g_stop_fd, POLLIN, 0},
+           {capture ? capture->wake_fd() : -1, POLLIN, 0}};
+    if (status) status->AddPollFds(fds);
+    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) break;
     if (fds[2].revents & POLLIN) session.AudioIn(capture->Take());
     if (fds[0].revents & POLLIN) {
@@ -344,6 +432,7 @@ int main(int argc, char** argv) {
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n > 0) session.Feed({buf, static_cast<std::size_t>(n)}, Clock::now());
     }
+    if (status) status->HandlePoll(fds);
   }
   // Every way out of the loop comes here: the transmitter is released first.
   session.Close();

@@ -150,12 +150,16 @@ void SoundStream::Stop() {
 bool SoundStream::Ready() {
   if (stream_) return true;
   std::this_thread::sleep_for(kRetry);
-  if (Open()) log_(Direction() + device_ + " is back");
+  if (Open()) {
+    log_(Direction() + device_ + " is back");
+    lost_ = false;
+  }
   return stream_ != nullptr;
 }
 
 void SoundStream::Lost(const char* why) {
   log_(Direction() + device_ + " lost (" + why + "); waiting for it");
+  lost_ = true;
   Close();
 }
 

@@ -55,6 +55,8 @@ std::optional<int> NegotiateRate(int device, bool input);
 class SoundStream {
  public:
   int rate() const { return rate_; }
+  // The device has gone away and is waited for.
+  bool lost() const { return lost_; }
 
  protected:
   SoundStream(std::string device, Log log, bool input);
@@ -74,6 +76,7 @@ class SoundStream {
   void* stream_ = nullptr;
   Log log_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> lost_{false};
 
  private:
   bool Open();
