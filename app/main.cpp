@@ -1,5 +1,6 @@
 // korva32: the SSTV station program.
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/shell/korva32_app.h"
 #include "app/qt/qt_dialog_provider.h"
 #include "app/qt/qt_message_box.h"
+#include "app/qt/single_instance.h"
 #include "app/shell/termination_signals.h"
 
 int main(int argc, char** argv) {
@@ -28,10 +30,24 @@ int main(int argc, char** argv) {
   // Ties the windows to the desktop entry (its name and icon in task bars).
   QApplication::setDesktopFileName(QStringLiteral("org.korva32.korva32"));
   QApplication::setAttribute(Qt::AA_DontShowIconsInMenus);
+  // One program per user: a second start hands its files to the first.
+  korva::ui::SingleInstance instance(korva::ui::RuntimeFolder());
+  if (!instance.Claim()) {
+    QStringList files;
+    for (const std::string& file : request.open_files) files << QDir::current().absoluteFilePath(QString::fromStdString(file));
+    if (instance.HandOver(files)) return 0;
+    std::fputs("korva32: another korva32 runs for this user and does not answer\n", stderr);
+    return 1;
+  }
   korva::ui::InstallQtMessageBoxes();
   korva::ui::InstallQtHooks();
 
   CKORVA32App app;
+  QObject::connect(&instance, &korva::ui::SingleInstance::OpenRequested, [&app](const QStringList& files) {
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    app.OpenRequested(paths);
+  });
   // Before the main window runs there is nothing to save yet.
   bool running = false;
   korva::ui::CloseOnTerminationSignals([&running] {

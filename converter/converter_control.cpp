@@ -78,7 +78,9 @@ BOOL ConverterControl::InitInstance(const StartupHooks& hooks) {
   if (hooks.process_shell_command && !hooks.process_shell_command()) return FALSE;
   run(hooks.show_main_window);
   run(hooks.show_tip_of_the_day);
-  if (!OpenComPort()) return FALSE;
+  const bool converter_there = !hooks.start_converter || hooks.start_converter();
+  HoldCommands(!converter_there);
+  if (converter_there && !OpenComPort()) return FALSE;
   OnReceive();
   OnMode(kModeM1);
   return TRUE;
@@ -162,6 +164,24 @@ void ConverterControl::OnComPort() {
   }
   ComPort.Close();
   if (OpenComPort()) ReceiveOn = SavedReceiveOn.load();
+}
+
+BOOL ConverterControl::ReconnectConverter(const std::function<bool()>& replace) {
+  SendOn = 0;
+  WaitUntilClear(SendRunning, kPurgeAll);  // the transmission's end restores ReceiveOn
+  const int receiving = ReceiveOn.load();
+  ReceiveOn = 0;
+  WaitUntilClear(ReceiveRunning, kPurgeAll);
+  DropReceiveHandover();
+  ComPort.Close();
+  const bool there = replace() && OpenComPort();
+  HoldCommands(!there);
+  // As the RX command switches reception on: the next picture opens a window.
+  if (there && receiving) WriteCommandBlock(kReceiveStartBlock);
+  if (receiving) ReceivingView = nullptr;
+  ReceiveOn = receiving;
+  if (there) OnMode(current_mode);
+  return there ? TRUE : FALSE;
 }
 
 void ConverterControl::OnReceive() {

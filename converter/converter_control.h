@@ -51,6 +51,10 @@ struct StartupHooks {
   std::function<bool()> process_shell_command;     // "nothing": no document is opened
   std::function<void()> show_main_window;          // maximized
   std::function<void()> show_tip_of_the_day;
+  // The program's own converter, started where the profile asks for it;
+  // false when it should run and does not: the port then stays closed and
+  // the converter commands wait for it.
+  std::function<bool()> start_converter;
 };
 
 // Sets up the open ComPort for the converter: queues, line settings,
@@ -90,6 +94,12 @@ class ConverterControl {
   bool OnModeCommand(int command);
   // Command 32801: the slant dialog, then the current colour mode sent again.
   void OnSlant();
+  // The converter behind the port is replaced (the program's own converter
+  // started again, or a box instead): both transfers stop, the port is
+  // closed, `replace` runs, and when it answers true the port is opened
+  // again and the new converter is told reception and mode as the program
+  // has them. False when the port stays closed.
+  BOOL ReconnectConverter(const std::function<bool()>& replace);
 
   // State handlers.
   bool ReceiveChecked() const;

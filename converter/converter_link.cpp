@@ -14,7 +14,14 @@ bool WriteToConverter(std::span<const std::uint8_t> block) {
   return ComPort.WriteFile(block.data(), static_cast<DWORD>(block.size()), &written) && written == block.size();
 }
 
+namespace {
+std::atomic<bool> g_commands_held{false};
+}  // namespace
+
+void HoldCommands(bool hold) { g_commands_held = hold; }
+
 void WriteCommandBlock(std::span<const std::uint8_t> block) {
+  if (g_commands_held) return;
   if (!WriteToConverter(block)) MessageBox(nullptr, "COM Write ERROR", kAppCaption, MB_OK);
 }
 

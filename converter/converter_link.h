@@ -28,6 +28,11 @@ bool WriteToConverter(std::span<const std::uint8_t> block);
 // Writes a command block; a failure shows "COM Write ERROR".
 void WriteCommandBlock(std::span<const std::uint8_t> block);
 
+// While the program's own converter is down there is no port to write to:
+// command blocks are dropped without a message, and the converter is told
+// reception and mode when it is back.
+void HoldCommands(bool hold);
+
 // The closing bytes FF and 0F, each out of band, 100 ms apart.
 void SendClosingBytes();
 

@@ -13,6 +13,7 @@ StationAudio ReadStationAudio() {
   s.rig_port = GetProfileString(kConverterSection, "Rig Port", "");
   s.rig_speed = GetProfileInt(kConverterSection, "Rig Speed", 0);
   s.ptt_lead_ms = GetProfileInt(kConverterSection, "PTT Lead", 200);
+  s.demo = GetProfileInt(kConverterSection, "Demo", 0) != 0;
   return s;
 }
 
@@ -24,6 +25,7 @@ void WriteStationAudio(const StationAudio& s) {
   WriteProfileString(kConverterSection, "Rig Port", s.rig_port.c_str());
   WriteProfileInt(kConverterSection, "Rig Speed", s.rig_speed);
   WriteProfileInt(kConverterSection, "PTT Lead", s.ptt_lead_ms);
+  WriteProfileInt(kConverterSection, "Demo", s.demo ? 1 : 0);
 }
 
 }  // namespace korva

@@ -1,8 +1,9 @@
-// The station's audio side for the software converter, in the profile's
-// section "Converter": the sound devices it receives from and transmits
-// on, how it keys the transmitter, and the rig behind Hamlib. korva32 edits
-// it; the run command starts the converter with it. No section: the
-// converter stays the synthetic one.
+// The station's software converter, in the profile's section "Converter":
+// whether the converter is the program's own (a demo one with test
+// pictures, or one on the sound card), the sound devices it receives from
+// and transmits on, how it keys the transmitter, and the rig behind
+// Hamlib. korva32 edits it and starts the converter with it. Neither a
+// device nor "Demo": the converter is a box on a serial port.
 #pragma once
 
 #include <string>
@@ -19,8 +20,12 @@ struct StationAudio {
   std::string rig_port;      // "Rig Port"
   int rig_speed = 0;         // "Rig Speed": 0 for the model's default
   int ptt_lead_ms = 200;     // "PTT Lead"
+  bool demo = false;         // "Demo": our converter with its test pictures, no sound card
 
   bool on_the_air() const { return !input.empty() || !output.empty(); }
+  // The program starts the converter itself.
+  bool ours() const { return on_the_air() || demo; }
+  bool operator==(const StationAudio&) const = default;
 };
 
 StationAudio ReadStationAudio();

@@ -71,13 +71,25 @@ void Drain(int event_fd) {
 // Modem-line calls on a device without modem lines (a pseudo-terminal).
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 
+std::mutex g_own_converter_mutex;
+std::string g_own_converter_port;
+
 }  // namespace
+
+void SetOwnConverterPort(const std::string& device) {
+  std::lock_guard lock(g_own_converter_mutex);
+  g_own_converter_port = device;
+}
 
 std::string SerialDevicePath(const std::string& port_name) {
   const bool com = port_name.size() > 3 && port_name.compare(0, 3, "COM") == 0 &&
                    std::all_of(port_name.begin() + 3, port_name.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!com) return port_name;
   if (const char* env = std::getenv(("KORVA_" + port_name).c_str()); env && *env) return env;
+  {
+    std::lock_guard lock(g_own_converter_mutex);
+    if (!g_own_converter_port.empty()) return g_own_converter_port;
+  }
   const std::string mapped = GetProfileString("Ports", port_name.c_str(), "");
   if (!mapped.empty()) return mapped;
   const long n = std::strtol(port_name.c_str() + 3, nullptr, 10);

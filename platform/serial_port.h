@@ -92,9 +92,14 @@ struct COMMTIMEOUTS {
 namespace korva {
 
 // The device behind a port name. "COMn" (n from 1 on) maps to the
-// environment variable KORVA_COMn, else the profile's section "Ports" key
-// "COMn", else /dev/ttyS<n-1>; any other name is a device path as it stands.
+// environment variable KORVA_COMn, else the program's own converter when it
+// runs one, else the profile's section "Ports" key "COMn", else
+// /dev/ttyS<n-1>; any other name is a device path as it stands.
 std::string SerialDevicePath(const std::string& port_name);
+
+// The port of the program's own converter, to which every COM port then
+// leads (empty: none).
+void SetOwnConverterPort(const std::string& device);
 
 // One serial port. A port that is not open fails every call, so a handle
 // left invalid by a failed open simply makes later writes fail.

@@ -17,13 +17,15 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, cons
       info.show_help = true;
     } else if (argument == "--version") {
       info.show_version = true;
+    } else if (argument == "--converter") {
+      info.own_converter = true;
     }
   }
   return info;
 }
 
 const char* CommandLineHelp() {
-  return "Usage: korva32 [-nosplash] [--open FILE...]\n"
+  return "Usage: korva32 [-nosplash] [--converter] [--open FILE...]\n"
          "The SSTV station program: it drives an SSTV converter on a serial port, receives\n"
          "pictures from it into receive windows and sends pictures to it from picture\n"
          "windows; around that it opens, fits and labels pictures (BMP, TIFF, PCX, Photo CD,\n"
@@ -32,7 +34,10 @@ const char* CommandLineHelp() {
          "  -nosplash, --nosplash  start without the splash window and the tip of the day\n"
          "      --open FILE...     open the picture files once the program runs, as a file\n"
          "                         manager asks it to (a file named without --open is not\n"
-         "                         opened)\n"
+         "                         opened; a program that runs already opens them)\n"
+         "      --converter        run the software converter korva-converter for every\n"
+         "                         COM port, on the sound card of the settings' [Converter]\n"
+         "                         section or else as the demo converter with test pictures\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -40,7 +45,11 @@ const char* CommandLineHelp() {
          "\n"
          "The settings live in $XDG_CONFIG_HOME/KORVA32/KORVA32.ini (~/.config/KORVA32/).\n"
          "Port COMn leads to the device named by the environment variable KORVA_COMn, else\n"
-         "by the key COMn of the settings' [Ports] section, else to /dev/ttyS<n-1>.\n";
+         "to the software converter when the program runs one (settings section [Converter]\n"
+         "with Input, Output or Demo=1, as Einstellungen - Soundkarte und PTT writes it),\n"
+         "else to the key COMn of the settings' [Ports] section, else to /dev/ttyS<n-1>.\n"
+         "The environment variable KORVA_CONVERTER_OPTIONS holds further options for the\n"
+         "software converter (for example --fast, or --wav-in FILE to receive a recording).\n";
 }
 
 }  // namespace korva

@@ -14,6 +14,7 @@ struct CommandLineInfo {
   bool show_splash = true;
   bool show_help = false;
   bool show_version = false;
+  bool own_converter = false;  // "--converter": the program's own converter whatever the profile says
   std::vector<std::string> open_files;
 };
 

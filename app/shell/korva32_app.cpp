@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdlib>
+
 #include "app/dialogs/converter_dialog.h"
 #include "app/dialogs/info_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/program_icon.h"
+#include "app/shell/software_converter.h"
 #include "app/shell/splash_window.h"
 #include "app/views/korva32_doc.h"
 #include "app/views/korva32_view.h"
@@ -16,6 +19,7 @@
 #include "app/dialogs/port_dialog.h"
 #include "app/qt/qt_message_box.h"
 #include "app/views/receive_window_view.h"
+#include "app/core/converter_command.h"
 #include "app/dialogs/slant_dialog.h"
 #include "app/station/daten_doc.h"
 #include "app/station/daten_view.h"
@@ -47,6 +51,7 @@ CKORVA32App::CKORVA32App() {
 }
 
 CKORVA32App::~CKORVA32App() {
+  converter_.reset();
   main_frame_.reset();
   if (g_app == this) g_app = nullptr;
 }
@@ -62,6 +67,9 @@ BOOL CKORVA32App::InitInstance() {
     for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
     command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());
     CSplashWindow::EnableSplashScreen(command_line_.show_splash);
+    const char* options = std::getenv("KORVA_CONVERTER_OPTIONS");
+    converter_ = std::make_unique<korva::ui::SoftwareConverter>(*this, command_line_.own_converter,
+                                                                 korva::SplitOptions(options ? options : ""));
   };
   hooks.init_framework = [this] {
     QApplication::setWindowIcon(korva::ui::ProgramIcon());
@@ -87,7 +95,9 @@ BOOL CKORVA32App::InitInstance() {
   hooks.show_tip_of_the_day = [this] {
     if (command_line_.show_splash) korva::ui::ShowTipAtStartUp(main_frame_.get());
   };
+  hooks.start_converter = [this] { return converter_->StartUp(main_frame_.get()); };
   if (!ConverterControl::InitInstance(hooks)) return FALSE;
+  running_ = true;
   // The desktop's open request comes once the program runs, as the shell's
   // did; each file opens as File/Open opens it.
   for (const std::string& path : command_line_.open_files) docs_.OpenDocumentFile(path);
@@ -101,6 +111,8 @@ int CKORVA32App::ExitInstance() {
     korva::ui::UiThreadWaiting waiting;
     code = ConverterControl::ExitInstance();
   }
+  running_ = false;
+  if (converter_) converter_->Stop();
   // With reception over, what still waits for the disk is written.
   archive_.reset();
   docs_.Recent().Save();
@@ -150,6 +162,19 @@ void CKORVA32App::OpenReceiveWindow() {
   if (receive_template_ != nullptr && main_frame_ != nullptr) receive_template_->OpenDocumentFile(std::string());
 }
 
+void CKORVA32App::OpenRequested(const std::vector<std::string>& files) {
+  if (!running_) {
+    command_line_.open_files.insert(command_line_.open_files.end(), files.begin(), files.end());
+    return;
+  }
+  if (main_frame_) {
+    main_frame_->show();
+    main_frame_->raise();
+    main_frame_->activateWindow();
+  }
+  for (const std::string& path : files) docs_.OpenDocumentFile(path);
+}
+
 void CKORVA32App::StartArchive() {
   // Told from the archive's own thread; the box comes on the user-interface
   // thread, and the archive goes on without waiting for it.
@@ -188,7 +213,9 @@ void CKORVA32App::RegisterCommands() {
     });
   }
   On(kSlant, [this] { OnSlant(); });
-  On(kStationAudio, [this] { EditStationAudio(main_frame_.get()); });
+  On(kStationAudio, [this] {
+    if (converter_) converter_->EditSettings(main_frame_.get());
+  });
   OnUpdateUI(kSlant, [this](CmdUI& cmd) { cmd.Enable(SlantEnabled()); });
   On(kRxCursorUp, [] { korva::OnRxCursorUp(); });
   OnUpdateUI(kRxCursorUp, [](CmdUI& cmd) { cmd.Enable(korva::RxCursorUpEnabled()); });

@@ -15,7 +15,10 @@
 
 namespace korva {
 class ReceptionArchive;
+namespace ui {
+class SoftwareConverter;
 }
+}  // namespace korva
 
 class CMainFrame;
 class CComPortDlg;
@@ -51,6 +54,13 @@ class CKORVA32App : public korva::ConverterControl,
   // A new, visible receive window; its first paint starts reception.
   void OpenReceiveWindow();
 
+  // Files another start of the program asked this one to open (none: it
+  // was only started again); the window comes to the front.
+  void OpenRequested(const std::vector<std::string>& files);
+
+  // The program's own converter (from start-up to exit).
+  korva::ui::SoftwareConverter* Converter() const { return converter_.get(); }
+
   // The archive of received pictures (from start-up to exit).
   korva::ReceptionArchive* Archive() const { return archive_.get(); }
   // The call sign the archive writes into the pictures follows the station's.
@@ -65,6 +75,8 @@ class CKORVA32App : public korva::ConverterControl,
   korva::ui::DocManager docs_;
   korva::CommandLineInfo command_line_;
   std::unique_ptr<korva::ReceptionArchive> archive_;
+  std::unique_ptr<korva::ui::SoftwareConverter> converter_;
+  bool running_ = false;
   std::unique_ptr<CMainFrame> main_frame_;
   std::unique_ptr<CComPortDlg> port_dialog_;
   std::unique_ptr<CSlantDlg> slant_dialog_;

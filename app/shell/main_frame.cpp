@@ -148,6 +148,11 @@ void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   prompt_pane_ = new QLabel(QString::fromUtf8(korva::ui::kIdlePrompt), bar);
   bar->addWidget(prompt_pane_, 1);
+  converter_pane_ = new QLabel(bar);
+  converter_pane_->setObjectName(QStringLiteral("converter-status"));
+  converter_pane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bar->addWidget(converter_pane_);
+  converter_pane_->hide();
   for (const char* text : {"UF", "NUM", "RF"}) {
     auto* pane = new QLabel(QString::fromLatin1(text), bar);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -256,6 +261,12 @@ void CMainFrame::MenuOpened() {
   // While a menu is open the prompt takes the whole status bar.
   menu_open_ = true;
   for (QLabel* pane : indicators_) pane->hide();
+  converter_pane_->hide();
+}
+
+void CMainFrame::SetConverterStatus(const QString& text) {
+  converter_pane_->setText(text);
+  converter_pane_->setVisible(!menu_open_ && !text.isEmpty());
 }
 
 void CMainFrame::MenuClosed() {
@@ -264,6 +275,7 @@ void CMainFrame::MenuClosed() {
     if (QApplication::activePopupWidget() != nullptr || !menu_open_) return;
     for (QLabel* pane : indicators_) pane->show();
     menu_open_ = false;
+    converter_pane_->setVisible(!converter_pane_->text().isEmpty());
   });
 }
 

@@ -50,6 +50,10 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   // The prompt pane and the four indicator panes.
   QLabel* PromptPane() const { return prompt_pane_; }
   const std::vector<QLabel*>& IndicatorPanes() const { return indicators_; }
+  // The pane that tells what the program's own converter does (hidden
+  // while empty: a converter box says nothing).
+  QLabel* ConverterPane() const { return converter_pane_; }
+  void SetConverterStatus(const QString& text);
 
   // The timer tick (300 ms and every minute): restarts reception when due,
   // brings the date pane up to date.
@@ -97,6 +101,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   QLabel* prompt_pane_ = nullptr;
   std::vector<QLabel*> indicators_;  // caps, num, scroll lock, date
   QLabel* date_pane_ = nullptr;
+  QLabel* converter_pane_ = nullptr;
   QTimer* restart_timer_ = nullptr;
   QTimer* minute_timer_ = nullptr;
   QTimer* idle_timer_ = nullptr;

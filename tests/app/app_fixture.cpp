@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/shell/child_frame.h"
 #include "app/shell/command_actions.h"
@@ -68,6 +69,13 @@ void AppFixture::SetUp() {
   // Received pictures go to the scratch directory's archive, not the user's.
   ::setenv("XDG_PICTURES_DIR", (dir_ / "Pictures").c_str(), 1);
   SetProfilePath(dir_ / "KORVA32/KORVA32.ini");
+  // The program's own converter keeps its files in the scratch directory.
+  if (const char* old = std::getenv("XDG_RUNTIME_DIR")) runtime_dir_ = old;
+  // A short name: socket paths have room for about a hundred characters.
+  char run[] = "/tmp/korva-run-XXXXXX";
+  ASSERT_NE(::mkdtemp(run), nullptr);
+  run_dir_ = run;
+  ::setenv("XDG_RUNTIME_DIR", run, 1);
   boxes_ = std::make_unique<MessageBoxRecorder>();
   ui::SetModalHook([this](QDialog& dialog) {
     if (on_dialog) on_dialog(dialog);
@@ -85,6 +93,10 @@ void AppFixture::TearDown() {
   bare_.reset();
   for (int n = 1; n <= 4; ++n) ::unsetenv(("KORVA_COM" + std::to_string(n)).c_str());
   ::unsetenv("XDG_PICTURES_DIR");
+  if (runtime_dir_) ::setenv("XDG_RUNTIME_DIR", runtime_dir_->c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  if (!run_dir_.empty()) std::filesystem::remove_all(run_dir_, ignored);
   SetProfilePath("");
 }
 

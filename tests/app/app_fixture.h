@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ class AppFixture : public testing::Test {
   std::unique_ptr<PseudoTerminal> bare_;
   std::unique_ptr<CKORVA32App> app_;
   bool quit_ = false;
+  std::optional<std::string> runtime_dir_;  // the user's, given back at the end
+  std::string run_dir_;                     // the test's instead
 };
 
 // The left button sent straight to a widget: one event, or a press and release.

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "app/dialogs/call_sign_dialog.h"
+#include "app/dialogs/converter_dialog.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -143,26 +144,32 @@ TEST_F(StartupTest, SlantDialogRefusesOutOfRangeAndSendsTheModeAgain) {
             (std::vector<std::string>{"Bitte geben Sie eine ganze Zahl zwischen 64350 und 64650 ein."}));
 }
 
-TEST_F(StartupTest, SoundCardAndPttDialogWritesTheConverterSection) {
+TEST_F(StartupTest, SoundCardDialogChecksWithTheConverterBeforeItWritesTheConverterSection) {
   UseBarePort();
   WriteReadyProfile();
   WriteProfileString("Converter", "PTT", "rts:/dev/ttyUSB1");
   ASSERT_TRUE(Start());
-  on_dialog = [](QDialog& dialog) {
-    const QList<QComboBox*> choices = dialog.findChildren<QComboBox*>();
-    ASSERT_EQ(choices.size(), 3);
-    EXPECT_EQ(choices[0]->currentText(), "");  // no section yet: the synthetic converter
-    EXPECT_EQ(choices[2]->currentText(), "rts:/dev/ttyUSB1");
-    choices[0]->setEditText("USB Audio");
-    choices[1]->setEditText("default");
-    choices[2]->setEditText("rigctld:localhost:4532");
+  int tries = 0;
+  on_dialog = [&](QDialog& dialog) {
+    auto* choice = dialog.findChild<QComboBox*>("choice");
+    EXPECT_EQ(choice->currentText(), kChoiceBox);  // no device, no demo: a box
+    EXPECT_EQ(dialog.findChild<QComboBox*>("ptt")->currentData().toString(), "rts");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("ptt-port")->text(), "/dev/ttyUSB1");
+    choice->setCurrentText(kChoiceSoundCard);
+    dialog.findChild<QComboBox*>("input")->setEditText("no-such-sound-device");
+    ClickOk(dialog);  // the converter finds no such device: the dialog stays
+    tries += dialog.isVisible();
+    choice->setCurrentText(kChoiceDemo);
     ClickOk(dialog);
   };
   Execute(cmd::kStationAudio);
+  EXPECT_EQ(tries, 1);
+  ASSERT_EQ(boxes_->texts().size(), 1u);
+  EXPECT_NE(boxes_->texts()[0].find("no-such-sound-device"), std::string::npos) << boxes_->texts()[0];
   const korva::StationAudio station = korva::ReadStationAudio();
-  EXPECT_EQ(station.input, "USB Audio");
-  EXPECT_EQ(station.output, "default");
-  EXPECT_EQ(station.ptt, "rigctld:localhost:4532");
+  EXPECT_TRUE(station.demo);
+  EXPECT_EQ(station.input, "");
+  EXPECT_EQ(station.ptt, "rts:/dev/ttyUSB1");
   EXPECT_EQ(station.ptt_lead_ms, 200);
 }
 

@@ -1,0 +1,140 @@
+#include "app/shell/software_converter.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/core/converter_command.h"
+#include "app/core/converter_status_text.h"
+#include "app/dialogs/converter_dialog.h"
+#include "app/dialogs/first_start_dialog.h"
+#include "app/qt/converter_queries.h"
+#include "app/qt/qt_message_box.h"
+#include "app/qt/single_instance.h"
+#include "app/shell/korva32_app.h"
+#include "app/shell/main_frame.h"
+#include "converter/converter_link.h"
+#include "converter/settings.h"
+#include "platform/message_box.h"
+#include "platform/profile.h"
+#include "platform/serial_port.h"
+
+namespace korva::ui {
+
+namespace {
+
+constexpr int kFirstStartPort = '2';  // COM 2, as the port dialog presets it
+
+// Shown once the event loop runs, so that the converter's replacement
+// does not wait for the operator.
+void Tell(const QString& text) {
+  const std::string message = text.toStdString();
+  QMetaObject::invokeMethod(
+      qApp, [message] { MessageBox(nullptr, message.c_str(), kAppCaption, MB_OK); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+SoftwareConverter::SoftwareConverter(CKORVA32App& app, bool forced, std::vector<std::string> extra)
+    : app_(app), forced_(forced), extra_(std::move(extra)), folder_(RuntimeFolder()) {
+  connect(&process_, &ConverterProcess::Ended, this, &SoftwareConverter::OnEnded);
+  connect(&status_, &StatusReader::StateChanged, this,
+          [this](const status::ConverterState& state) { ShowStatus(QString::fromStdString(StatusText(state))); });
+  connect(&status_, &StatusReader::ErrorReported, this, [this](const status::ConverterError& error) {
+    ShowStatus(QString::fromStdString(ErrorText(error)));
+  });
+}
+
+SoftwareConverter::~SoftwareConverter() { Stop(); }
+
+bool SoftwareConverter::StartUp(QWidget* parent) {
+  station_ = ReadStationAudio();
+  if (!forced_ && !station_.ours() && GetProfileInt(kStartSection, "COM", 0) == 0) AskFirstStart(parent);
+  if (!Ours()) return true;
+  return StartChild(false);
+}
+
+void SoftwareConverter::AskFirstStart(QWidget* parent) {
+  for (;;) {
+    CFirstStartDlg question(parent);
+    ConverterChoice choice = question.Ask();
+    if (choice == ConverterChoice::Box) return;  // the port dialog follows
+    if (choice == ConverterChoice::SoundCard && !EditStationAudio(parent, &choice)) continue;
+    if (choice == ConverterChoice::Demo) {
+      station_ = ReadStationAudio();
+      station_.demo = true;
+      WriteStationAudio(station_);
+    }
+    station_ = ReadStationAudio();
+    if (!station_.ours()) return;  // the sound-card dialog chose the box after all
+    WriteProfileInt(kStartSection, "COM", kFirstStartPort);
+    return;
+  }
+}
+
+bool SoftwareConverter::StartChild(bool again) {
+  process_.Stop();
+  status_.Close();
+  SetOwnConverterPort("");
+  QDir().mkpath(folder_ + QStringLiteral("/sent"));
+  const QString stem = folder_ + QStringLiteral("/converter-") + QString::number(::getpid());
+  ConverterFiles files{(stem + QStringLiteral(".port")).toStdString(), (stem + QStringLiteral(".status")).toStdString(),
+                       (folder_ + QStringLiteral("/sent")).toStdString()};
+  if (!process_.Start(ConverterProgram(), ToArguments(ConverterArguments(station_, files, extra_)))) {
+    ShowStatus(QStringLiteral("Konverter läuft nicht"));
+    Tell(QStringLiteral("Der Software-Konverter startet nicht: ") + process_.FailureReason());
+    return false;
+  }
+  restarts_.Started(ConverterRestarts::Clock::now(), again);
+  // The link stays the same across starts; the path the converter names is
+  // used where there is no link.
+  SetOwnConverterPort(QFile::exists(QString::fromStdString(files.link)) ? files.link : process_.Port().toStdString());
+  ShowStatus(QStringLiteral("Konverter läuft"));
+  status_.Open(QString::fromStdString(files.status));
+  return true;
+}
+
+void SoftwareConverter::Replace(bool again) {
+  UiThreadWaiting waiting;
+  app_.ReconnectConverter([this, again] {
+    if (Ours()) return StartChild(again);
+    process_.Stop();
+    status_.Close();
+    SetOwnConverterPort("");
+    ShowStatus(QString());
+    return true;
+  });
+}
+
+void SoftwareConverter::EditSettings(QWidget* parent) {
+  if (!EditStationAudio(parent)) return;
+  const bool was_ours = Ours();
+  station_ = ReadStationAudio();
+  if (was_ours || Ours()) Replace(false);
+}
+
+void SoftwareConverter::OnEnded(const QString& reason) {
+  status_.Close();
+  if (!restarts_.ShouldRestart(ConverterRestarts::Clock::now())) {
+    ShowStatus(QStringLiteral("Konverter läuft nicht"));
+    Tell(QStringLiteral("Der Software-Konverter ist beendet worden (") + reason +
+         QStringLiteral(") und wird nicht wieder gestartet. \"Soundkarte und PTT\" startet ihn neu."));
+    return;
+  }
+  Tell(QStringLiteral("Der Software-Konverter ist beendet worden (") + reason +
+       QStringLiteral(") und wird neu gestartet."));
+  Replace(true);
+}
+
+void SoftwareConverter::Stop() {
+  process_.Stop();
+  status_.Close();
+  SetOwnConverterPort("");
+}
+
+void SoftwareConverter::ShowStatus(const QString& text) {
+  if (CMainFrame* frame = app_.MainFrame()) frame->SetConverterStatus(text);
+}
+
+}  // namespace korva::ui

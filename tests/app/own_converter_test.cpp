@@ -1,0 +1,134 @@
+// The program's own converter: started with the program where the profile
+// asks for it (or the first start chooses it), watched, started again when
+// it ends unasked or its settings change, reported when it cannot start,
+// stopped with the program; its status in the status bar.
+#include <signal.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <filesystem>
+
+#include "app/dialogs/call_sign_dialog.h"
+#include "app/dialogs/converter_dialog.h"
+#include "app/dialogs/first_start_dialog.h"
+#include "app/dialogs/port_dialog.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/software_converter.h"
+#include "app_fixture.h"
+#include "converter/station_audio.h"
+#include "platform/profile.h"
+
+namespace korva::test {
+namespace {
+
+class OwnConverterTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ::setenv("KORVA_CONVERTER_OPTIONS", "--fast --interval 0.2 --pause 0.1", 1);
+  }
+  void TearDown() override {
+    AppFixture::TearDown();
+    ::unsetenv("KORVA_CONVERTER_OPTIONS");
+  }
+  ui::SoftwareConverter& Converter() const { return *app_->Converter(); }
+  QString Status() const { return Frame().ConverterPane()->text(); }
+  int Archived() const {
+    const std::filesystem::path folder = dir_ / "Pictures/KORVA32";
+    if (!std::filesystem::exists(folder)) return 0;
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) n += entry.path().extension() == ".png";
+    return n;
+  }
+  // Pictures keep coming through the converter now running.
+  bool Receives() {
+    const int before = Archived();
+    return WaitFor([&] { return Status().startsWith("Konverter: empfängt"); }, 30000) &&
+           WaitFor([&] { return Archived() > before; }, 60000);
+  }
+};
+
+TEST_F(OwnConverterTest, TheDemoConverterRunsWithTheProgramAndComesBackWhenKilled) {
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Converter().Running());
+  EXPECT_TRUE(Receives()) << Status().toStdString();
+  EXPECT_EQ(Status(), "Konverter: empfängt, Testbilder");
+
+  const qint64 first = Converter().Process().ProcessId();
+  ::kill(static_cast<pid_t>(first), SIGKILL);
+  const std::string said =
+      "Der Software-Konverter ist beendet worden (von außen beendet) und wird neu gestartet.";
+  ASSERT_TRUE(WaitFor([&] { return !boxes_->texts().empty(); }, 30000));
+  EXPECT_EQ(boxes_->texts(), std::vector<std::string>{said});
+  ASSERT_TRUE(Converter().Running());
+  EXPECT_NE(Converter().Process().ProcessId(), first);
+  EXPECT_TRUE(Receives());
+
+  const qint64 second = Converter().Process().ProcessId();
+  Quit();
+  EXPECT_NE(::kill(static_cast<pid_t>(second), 0), 0);  // stopped with the program
+}
+
+TEST_F(OwnConverterTest, AConverterThatCannotStartIsReportedOnceWithItsReason) {
+  WriteReadyProfile();
+  WriteProfileString("Converter", "Input", "no-such-sound-device");
+  ASSERT_TRUE(Start());  // the program runs: the settings can be mended
+  ASSERT_TRUE(WaitFor([&] { return !boxes_->texts().empty(); }));
+  ASSERT_EQ(boxes_->texts().size(), 1u);
+  EXPECT_EQ(boxes_->texts()[0].rfind("Der Software-Konverter startet nicht: ", 0), 0u) << boxes_->texts()[0];
+  EXPECT_NE(boxes_->texts()[0].find("no-such-sound-device"), std::string::npos) << boxes_->texts()[0];
+  EXPECT_FALSE(Converter().Running());
+  EXPECT_EQ(Status(), "Konverter läuft nicht");
+  EXPECT_TRUE(Checked(cmd::kReceive));  // reception waits for the converter, without a "COM" message
+}
+
+TEST_F(OwnConverterTest, TheDialogsOkStartsTheConverterAgainOnTheNewSettings) {
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Receives());
+  const qint64 before = Converter().Process().ProcessId();
+  on_dialog = [](QDialog& dialog) {
+    ASSERT_NE(qobject_cast<CConverterDlg*>(&dialog), nullptr);
+    EXPECT_EQ(dialog.findChild<QComboBox*>("choice")->currentText(), kChoiceDemo);
+    dialog.findChild<QSpinBox*>("ptt-lead")->setValue(300);
+    ClickOk(dialog);
+  };
+  Execute(cmd::kStationAudio);
+  EXPECT_EQ(ReadStationAudio().ptt_lead_ms, 300);
+  ASSERT_TRUE(Converter().Running());
+  EXPECT_NE(Converter().Process().ProcessId(), before);
+  EXPECT_TRUE(boxes_->texts().empty());
+  EXPECT_TRUE(Receives());
+}
+
+TEST_F(OwnConverterTest, AFirstStartMayChooseTheDemoConverter) {
+  bool port_dialog = false;
+  on_dialog = [&](QDialog& dialog) {
+    if (qobject_cast<CCallSignDlg*>(&dialog)) {
+      SetField(dialog, 1030, "DL1ABC");
+      ClickOk(dialog);
+    } else if (qobject_cast<CFirstStartDlg*>(&dialog)) {
+      for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        if (button->text() == kChoiceDemo) button->setChecked(true);
+      }
+      ClickOk(dialog);
+    } else if (qobject_cast<CComPortDlg*>(&dialog)) {
+      port_dialog = true;
+    }
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(port_dialog);
+  EXPECT_TRUE(ReadStationAudio().demo);
+  EXPECT_EQ(GetProfileInt("Start", "COM", 0), '2');
+  EXPECT_TRUE(Receives());
+}
+
+}  // namespace
+}  // namespace korva::test
