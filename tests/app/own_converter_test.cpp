@@ -2,10 +2,16 @@
 // asks for it (or the first start chooses it), watched, started again when
 // it ends unasked or its settings change, reported when it cannot start,
 // stopped with the program; its status in the status bar.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -128,6 +134,96 @@ TEST_F(OwnConverterTest, AFirstStartMayChooseTheDemoConverter) {
   EXPECT_TRUE(ReadStationAudio().demo);
   EXPECT_EQ(GetProfileInt("Start", "COM", 0), '2');
   EXPECT_TRUE(Receives());
+}
+
+}  // namespace
+}  // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+// Hamlib's dummy rig behind rigctld on a loopback port.
+class DummyRig {
+ public:
+  explicit DummyRig(const ScratchDir& dir) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    port_ = ntohs(a.sin_port);
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(port_)},
+        dir / "rigctld.out", dir / "rigctld.err");
+    WaitFor([this] { return Ptt() >= 0; });
+  }
+  ~DummyRig() {
+    process_->Signal(SIGTERM);
+    process_->Wait(5);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  // The rig's PTT as rigctld tells it; -1 without an answer.
+  int Ptt() const {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port_));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int ptt = -1;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::write(s, "t\n", 2) == 2) {
+      char reply[64] = {};
+      if (::read(s, reply, sizeof reply - 1) > 0) ptt = reply[0] - '0';
+    }
+    ::close(s);
+    return ptt;
+  }
+
+ private:
+  int port_ = 0;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+using SoundCardDialogTest = AppFixture;
+
+TEST_F(SoundCardDialogTest, PttTestKeysTheRigAndOkRefusesARigctldThatDoesNotAnswer) {
+  if (!std::filesystem::exists("/usr/bin/rigctld")) GTEST_SKIP() << "no rigctld";
+  DummyRig rig(dir_);
+  ASSERT_GE(rig.Ptt(), 0);
+  StationAudio station;
+  station.output = "default";  // unchanged, so not tried: only the PTT is
+  bool keyed = false;
+  int refusals = 0;
+  CConverterDlg dialog({}, {{1, "Hamlib", "Dummy"}, {2, "Hamlib", "NET rigctl"}});
+  on_dialog = [&](QDialog& shown) {
+    auto* ptt = shown.findChild<QComboBox*>("ptt");
+    ptt->setCurrentIndex(ptt->findData("rigctld"));
+    auto* address = shown.findChild<QLineEdit*>("rigctld");
+    address->setText(QString::fromStdString(rig.Address()));
+    auto* test = shown.findChildren<QPushButton*>().front();
+    ASSERT_EQ(test->text(), "PTT testen");
+    test->click();
+    auto* result = shown.findChild<QLabel*>("ptt-result");
+    WaitFor([&] {
+      keyed = keyed || rig.Ptt() == 1;
+      return result->text().startsWith("PTT an und") || result->text().startsWith("PTT:");
+    });
+    EXPECT_EQ(result->text().toStdString(), "PTT an und wieder aus: in Ordnung");
+    address->setText("127.0.0.1:1");  // nobody there
+    ClickOk(shown);
+    refusals += shown.isVisible();
+    address->setText(QString::fromStdString(rig.Address()));
+    ClickOk(shown);
+  };
+  ASSERT_EQ(dialog.DoModal(station), IDOK);
+  EXPECT_TRUE(keyed);
+  EXPECT_EQ(rig.Ptt(), 0);
+  EXPECT_EQ(refusals, 1);
+  ASSERT_EQ(boxes_->texts().size(), 1u);
+  EXPECT_NE(boxes_->texts()[0].find("127.0.0.1:1"), std::string::npos) << boxes_->texts()[0];
+  EXPECT_EQ(station.ptt, "rigctld:" + rig.Address());
 }
 
 }  // namespace

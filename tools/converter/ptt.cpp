@@ -59,7 +59,7 @@ class HamlibPtt final : public Ptt {
   bool Set(bool on) override {
     const int e = rig_set_ptt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
     if (on != on_) log_(std::string("PTT ") + (on ? "on" : "off") + " (" + name_ + ")");
-    if (e != RIG_OK) log_("PTT: " + name_ + ": " + rigerror(e));
+    if (e != RIG_OK) log_("PTT: " + name_ + ": " + rigerror2(e));
     on_ = on;
     return e == RIG_OK;
   }
@@ -82,7 +82,7 @@ std::unique_ptr<Ptt> OpenHamlib(int model, const std::string& port, int speed, s
   if (speed > 0) rig->state.rigport.parm.serial.rate = speed;
   const int e = rig_open(rig);
   if (e != RIG_OK) {
-    error = name + ": " + rigerror(e);
+    error = name + ": " + rigerror2(e);
     rig_cleanup(rig);
     return nullptr;
   }
