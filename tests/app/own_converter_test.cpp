@@ -2,11 +2,7 @@
 // asks for it (or the first start chooses it), watched, started again when
 // it ends unasked or its settings change, reported when it cannot start,
 // stopped with the program; its status in the status bar.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +23,7 @@
 #include "app_fixture.h"
 #include "converter/station_audio.h"
 #include "platform/profile.h"
+#include "tests/support/dummy_rig.h"
 
 namespace korva::test {
 namespace {
@@ -142,55 +139,11 @@ TEST_F(OwnConverterTest, AFirstStartMayChooseTheDemoConverter) {
 namespace korva::test {
 namespace {
 
-// Hamlib's dummy rig behind rigctld on a loopback port.
-class DummyRig {
- public:
-  explicit DummyRig(const ScratchDir& dir) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    port_ = ntohs(a.sin_port);
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(port_)},
-        dir / "rigctld.out", dir / "rigctld.err");
-    WaitFor([this] { return Ptt() >= 0; });
-  }
-  ~DummyRig() {
-    process_->Signal(SIGTERM);
-    process_->Wait(5);
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  // The rig's PTT as rigctld tells it; -1 without an answer.
-  int Ptt() const {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port_));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int ptt = -1;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::write(s, "t\n", 2) == 2) {
-      char reply[64] = {};
-      if (::read(s, reply, sizeof reply - 1) > 0) ptt = reply[0] - '0';
-    }
-    ::close(s);
-    return ptt;
-  }
-
- private:
-  int port_ = 0;
-  std::unique_ptr<ChildProcess> process_;
-};
-
 using SoundCardDialogTest = AppFixture;
 
 TEST_F(SoundCardDialogTest, PttTestKeysTheRigAndOkRefusesARigctldThatDoesNotAnswer) {
-  if (!std::filesystem::exists("/usr/bin/rigctld")) GTEST_SKIP() << "no rigctld";
-  DummyRig rig(dir_);
+  if (!DummyRig::Available()) GTEST_SKIP() << "no rigctld";
+  DummyRig rig(dir_ / "rigctld");
   ASSERT_GE(rig.Ptt(), 0);
   StationAudio station;
   station.output = "default";  // unchanged, so not tried: only the PTT is
@@ -207,7 +160,7 @@ TEST_F(SoundCardDialogTest, PttTestKeysTheRigAndOkRefusesARigctldThatDoesNotAnsw
     test->click();
     auto* result = shown.findChild<QLabel*>("ptt-result");
     WaitFor([&] {
-      keyed = keyed || rig.Ptt() == 1;
+      keyed = keyed || rig.AskPtt() == 1;
       return result->text().startsWith("PTT an und") || result->text().startsWith("PTT:");
     });
     EXPECT_EQ(result->text().toStdString(), "PTT an und wieder aus: in Ordnung");

@@ -7,15 +7,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/dummy_rig.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korva::test {
+
+// PulseAudio with a null sink "radio" whose monitor is the default source,
+// on a socket of its own in `dir`: everything started while it runs plays
+// into the sink and hears its monitor. Needs HOME and XDG_RUNTIME_DIR of
+// the test's own.
+class SoundServer {
+ public:
+  explicit SoundServer(const std::filesystem::path& dir);
+  ~SoundServer();
+  static bool Available();
+  bool ok() const { return ok_; }
+  std::string Log() const { return ReadText(dir_ / "pulse.err"); }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<ChildProcess> process_;
+  bool ok_ = false;
+};
 
 class RadioTest : public testing::Test {
  protected:
@@ -29,13 +49,13 @@ class RadioTest : public testing::Test {
   std::string StartRigctld();
   // The dummy rig's PTT as rigctld reports it (-1: no answer).
   int RigPtt() const;
-  int AskRigPtt() const;
   std::unique_ptr<ChildProcess> Korva(const std::vector<std::string>& args, const std::string& name);
   std::string Log(const std::string& name) const { return ReadText(dir_ / (name + ".err")); }
 
   ScratchDir dir_;
+  std::unique_ptr<SoundServer> sound_;
+  std::unique_ptr<DummyRig> rig_;
   std::vector<std::unique_ptr<ChildProcess>> processes_;
-  int rig_port_ = 0;
 };
 
 }  // namespace korva::test
