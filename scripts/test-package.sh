@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the Debian package made from the default build: lintian on it, then
 # installs it on this machine with apt-get, runs the installed programs (korva32
-# on a virtual display with a demo profile, on the installed korva-converter),
+# on a virtual display, on the air through its own converter on a sound
+# server's null sink with PTT through rigctld's dummy rig),
 # builds a small program on the installed libraries through pkg-config, checks
 # the desktop entry and the metainfo, and removes the package again, checking
 # that none of its files is left. Needs root or sudo; scripts/test.sh runs it
@@ -85,9 +86,10 @@ pids+=($!)
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 # Whatever the program writes stays in the scratch folder.
 export DISPLAY=":$n" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  XDG_PICTURES_DIR="$work/pictures"
+  XDG_PICTURES_DIR="$work/pictures" XDG_RUNTIME_DIR="$work/run"
 profile="$XDG_CONFIG_HOME/KORVA32/KORVA32.ini"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/KORVA32" tx
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/KORVA32" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 # The tip of the day comes from the installed tips file: the tip dialog
 # notes the file's time stamp in the profile as it opens.
@@ -99,29 +101,84 @@ kill "$korva_pid" 2>/dev/null || true
 wait "$korva_pid" 2>/dev/null || true
 grep -q '^TimeStamp=.' "$profile" || { cat korva32-tip.log; fail "korva32 showed no tip from the installed tips file"; }
 
-# A whole run on the installed converter: start-up switches reception on,
-# the picture asked for by the desktop's open request opens, the pictures
-# the converter sends are received and archived, and closing stops the
-# converter and writes the profile.
-printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=180\n[Tip]\nStartUp=1\n' >"$profile"
-coproc CONVERTER { exec korva-converter --fast --interval 0.5 --out tx 2>converter.log; }
-pids+=("$CONVERTER_PID")
-read -r -t 10 port <&"${CONVERTER[0]}" || fail "korva-converter did not start"
-KORVA_COM2="$port" korva32 --open "$work/photo.jpg" >korva32.log 2>&1 &
+# On the air with nothing but the installed program: a sound server with a
+# null sink stands for the radio's audio, Hamlib's dummy rig behind rigctld
+# for its PTT. korva32 alone, as the desktop entry starts it, runs its own
+# converter on them as the first start's sound-card choice writes it.
+pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm=yes -L "module-null-sink sink_name=radio" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse-socket" >pulse.log 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/pulse-socket" ] && break; sleep 0.1; done
+[ -S "$work/pulse-socket" ] || { cat pulse.log; fail "the sound server did not start"; }
+export PULSE_SERVER="unix:$work/pulse-socket" PULSE_SINK=radio PULSE_SOURCE=radio.monitor
+rig_port=4532
+while (echo >"/dev/tcp/127.0.0.1/$rig_port") 2>/dev/null; do rig_port=$((rig_port + 1)); done
+rigctld -m 1 -P RIG -T 127.0.0.1 -t "$rig_port" >rigctld.log 2>&1 &
+pids+=($!)
+rig_ptt() {
+  local answer=-1
+  if exec 3<>"/dev/tcp/127.0.0.1/$rig_port"; then
+    echo t >&3 && read -r -t 2 answer <&3 || answer=-1
+    exec 3>&-
+  fi 2>/dev/null
+  echo "$answer"
+}
+for _ in $(seq 100); do [ "$(rig_ptt)" = 0 ] && break; sleep 0.1; done
+[ "$(rig_ptt)" = 0 ] || { cat rigctld.log; fail "rigctld did not answer"; }
+printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=60\n[Tip]\nStartUp=1\n[Converter]\nInput=pulse\nOutput=pulse\nPTT=rigctld:127.0.0.1:%s\nRig=0\nRig Port=\nRig Speed=0\nPTT Lead=200\nDemo=0\n' \
+  "$rig_port" >"$profile"
+korva encode photo.jpg --mode BW8 -o on-air.wav || fail "korva encode"
+korva32 --open >korva32.log 2>&1 &
 korva_pid=$!
+alive() { kill -0 "$korva_pid" 2>/dev/null || { cat korva32.log; fail "korva32 ended by itself"; }; }
+for _ in $(seq 300); do grep -q "receiving from the sound card" korva32.log && break; alive; sleep 0.1; done
+grep -q "receiving from the sound card" korva32.log || { cat korva32.log; fail "korva32 did not start its converter"; }
+# The operator picks the 8-second mode from the menu (Mode, 8 sec S/W).
+xdotool search --sync --onlyvisible --name "^KORVA32" windowfocus --sync key alt+m 8
+for _ in $(seq 100); do grep -q "mode 8 s B/W" korva32.log && break; sleep 0.1; done
+grep -q "mode 8 s B/W" korva32.log || { cat korva32.log; fail "the mode menu did not reach the converter"; }
+# A sender on the air: two pictures, the second completing the first.
+paplay on-air.wav && paplay on-air.wav || fail "paplay"
 for _ in $(seq 300); do
   compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null && break
-  kill -0 "$korva_pid" 2>/dev/null || { cat korva32.log; fail "korva32 ended by itself"; }
+  alive
   sleep 0.1
 done
-compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null || fail "korva32 received no picture in 30 s"
+compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null || { cat korva32.log; fail "korva32 received no picture from the sound card"; }
+
+# The file manager's "open with" while it runs: a second korva32 hands the
+# picture over and ends; the picture window it opens is sent (Betrieb, TX)
+# and a recording of the radio's audio is decoded again.
+korva32 --open photo.jpg || fail "a second korva32 did not hand its file over"
+parecord --file-format=wav --rate=48000 --channels=1 on-air-sent.wav &
+recorder=$!
+pids+=("$recorder")
+sleep 1
+xdotool search --sync --onlyvisible --name "^KORVA32" windowfocus --sync key alt+e t
+keyed=0
+for _ in $(seq 600); do
+  ptt=$(rig_ptt)
+  [ "$ptt" = 1 ] && keyed=1
+  [ "$keyed" = 1 ] && [ "$ptt" = 0 ] && break
+  alive
+  sleep 0.05
+done
+[ "$keyed" = 1 ] || { cat korva32.log; fail "PTT was not keyed through rigctld"; }
+[ "$(rig_ptt)" = 0 ] || fail "PTT was not released"
+for _ in $(seq 100); do grep -q "transmission complete" korva32.log && break; sleep 0.1; done
+grep -q "transmission complete" korva32.log || { cat korva32.log; fail "the transmission did not end"; }
+sleep 1
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+korva decode on-air-sent.wav --out decoded >decode.log 2>&1 || { cat decode.log; fail "korva decode"; }
+[ -f decoded/Receive_1.bmp ] || { cat decode.log; fail "the picture sent on the air did not decode"; }
+
 kill -TERM "$korva_pid"
 status=0
 wait "$korva_pid" || status=$?
 [ "$status" = 0 ] || { cat korva32.log; fail "korva32 exited with $status"; }
-grep -q "receive start" converter.log || fail "korva32 did not switch reception on"
-grep -q ": stop$" converter.log || fail "korva32 did not stop the converter"
-grep -qx "File1=$work/photo.jpg" "$profile" || { cat "$profile"; fail "the picture asked for did not open"; }
+grep -q "korva-converter: stopped" korva32.log || fail "korva32 did not stop its converter"
+grep -qx "File1=$work/photo.jpg" "$profile" || { cat "$profile"; fail "the picture handed over did not open"; }
 grep -q '^Rufzeichen=DEMO' "$profile" || fail "korva32 did not write its profile"
 cd - >/dev/null
 
