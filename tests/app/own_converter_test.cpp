@@ -73,9 +73,25 @@ TEST_F(OwnConverterTest, TheDemoConverterRunsWithTheProgramAndComesBackWhenKille
   EXPECT_NE(Converter().Process().ProcessId(), first);
   EXPECT_TRUE(Receives());
 
-  const qint64 second = Converter().Process().ProcessId();
+  // Killed again soon after: not started over and over.
+  ::kill(static_cast<pid_t>(Converter().Process().ProcessId()), SIGKILL);
+  ASSERT_TRUE(WaitFor([&] { return boxes_->texts().size() == 2; }, 30000));
+  EXPECT_EQ(boxes_->texts()[1],
+            "Der Software-Konverter ist beendet worden (von außen beendet) und wird nicht wieder gestartet. "
+            "\"Soundkarte und PTT\" startet ihn neu.");
+  EXPECT_FALSE(Converter().Running());
+  EXPECT_EQ(Status(), "Konverter läuft nicht");
+}
+
+TEST_F(OwnConverterTest, TheConverterStopsWithTheProgram) {
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Receives());
+  const qint64 pid = Converter().Process().ProcessId();
   Quit();
-  EXPECT_NE(::kill(static_cast<pid_t>(second), 0), 0);  // stopped with the program
+  EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+  EXPECT_TRUE(boxes_->texts().empty());
 }
 
 TEST_F(OwnConverterTest, AConverterThatCannotStartIsReportedOnceWithItsReason) {
@@ -89,6 +105,16 @@ TEST_F(OwnConverterTest, AConverterThatCannotStartIsReportedOnceWithItsReason) {
   EXPECT_FALSE(Converter().Running());
   EXPECT_EQ(Status(), "Konverter läuft nicht");
   EXPECT_TRUE(Checked(cmd::kReceive));  // reception waits for the converter, without a "COM" message
+
+  // Mended in the dialog: the converter starts and reception goes on.
+  on_dialog = [](QDialog& dialog) {
+    dialog.findChild<QComboBox*>("choice")->setCurrentText(kChoiceDemo);
+    ClickOk(dialog);
+  };
+  Execute(cmd::kStationAudio);
+  ASSERT_TRUE(Converter().Running());
+  EXPECT_TRUE(Receives());
+  EXPECT_EQ(boxes_->texts().size(), 1u);
 }
 
 TEST_F(OwnConverterTest, TheDialogsOkStartsTheConverterAgainOnTheNewSettings) {
