@@ -76,6 +76,11 @@ void AppFixture::SetUp() {
   ASSERT_NE(::mkdtemp(run), nullptr);
   run_dir_ = run;
   ::setenv("XDG_RUNTIME_DIR", run, 1);
+  // The converters the program starts on a sound card load the ALSA plugins,
+  // which leave blocks behind; the converter's own leaks are checked by its
+  // tests without a sound card. Read by the children only.
+  if (const char* old = std::getenv("ASAN_OPTIONS")) asan_options_ = old;
+  ::setenv("ASAN_OPTIONS", ((asan_options_ ? *asan_options_ + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
   boxes_ = std::make_unique<MessageBoxRecorder>();
   ui::SetModalHook([this](QDialog& dialog) {
     if (on_dialog) on_dialog(dialog);
@@ -95,6 +100,8 @@ void AppFixture::TearDown() {
   ::unsetenv("XDG_PICTURES_DIR");
   if (runtime_dir_) ::setenv("XDG_RUNTIME_DIR", runtime_dir_->c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");
+  if (asan_options_) ::setenv("ASAN_OPTIONS", asan_options_->c_str(), 1);
+  else ::unsetenv("ASAN_OPTIONS");
   std::error_code ignored;
   if (!run_dir_.empty()) std::filesystem::remove_all(run_dir_, ignored);
   SetProfilePath("");

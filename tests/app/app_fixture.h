@@ -90,6 +90,7 @@ class AppFixture : public testing::Test {
   bool quit_ = false;
   std::optional<std::string> runtime_dir_;  // the user's, given back at the end
   std::string run_dir_;                     // the test's instead
+  std::optional<std::string> asan_options_;  // as the test program got them
 };
 
 // The left button sent straight to a widget: one event, or a press and release.
