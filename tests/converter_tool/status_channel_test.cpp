@@ -50,7 +50,7 @@ class StatusClient {
       if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
       char buffer[4096];
       const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      ended_ = n == 0;
+      ended_ = n <= 0;  // closed, or reset when the converter left lines of ours unread
       if (n <= 0) return std::nullopt;
       lines_.Feed({buffer, static_cast<std::size_t>(n)}, [this](std::string_view line) { pending_.emplace_back(line); });
     }
