@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "app/dialogs/converter_dialog.h"
 #include "app/dialogs/info_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
 #include "app/shell/command_ids.h"
