@@ -73,6 +73,16 @@ pid_t StartKorva32(const korva::test::ScratchDir& dir, const std::vector<std::st
   return pid;
 }
 
+// Kills the program when the test leaves before it has ended.
+struct KillOnFailure {
+  pid_t pid;
+  int& status;
+  bool& exited;
+  ~KillOnFailure() {
+    if (!exited) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
+  }
+};
+
 class Termination : public ::testing::TestWithParam<int> {};
 
 TEST_P(Termination, StopsTheConverterAndWritesTheProfile) {
@@ -86,14 +96,7 @@ TEST_P(Termination, StopsTheConverterAndWritesTheProfile) {
   ASSERT_GT(pid, 0);
   int status = 0;
   bool exited = false;
-  struct KillOnFailure {
-    pid_t pid;
-    int& status;
-    bool& exited;
-    ~KillOnFailure() {
-      if (!exited) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
-    }
-  } guard{pid, status, exited};
+  const KillOnFailure guard{pid, status, exited};
 
   // RX on (6 bytes) and the M1 block (28 bytes) show that start-up is over.
   const Bytes started = ReadAtLeast(converter.master(), 34, std::chrono::seconds(30));
@@ -124,14 +127,7 @@ TEST(OneProgramPerUser, ASecondStartHandsItsFilesToTheFirstAndEnds) {
   ASSERT_GT(first, 0);
   int status = 0;
   bool exited = false;
-  struct KillOnFailure {
-    pid_t pid;
-    int& status;
-    bool& exited;
-    ~KillOnFailure() {
-      if (!exited) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
-    }
-  } guard{first, status, exited};
+  const KillOnFailure guard{first, status, exited};
   ASSERT_EQ(ReadAtLeast(converter.master(), 34, std::chrono::seconds(30)).size(), 34u);
 
   // A picture named relative to the second program's folder.
