@@ -159,6 +159,35 @@ TEST_F(OwnConverterTest, AFirstStartMayChooseTheDemoConverter) {
   EXPECT_TRUE(Receives());
 }
 
+TEST_F(OwnConverterTest, AFirstStartThatGivesUpOnTheSoundCardIsAskedAgain) {
+  std::vector<std::string> shown;
+  on_dialog = [&](QDialog& dialog) {
+    if (qobject_cast<CCallSignDlg*>(&dialog)) {
+      SetField(dialog, 1030, "DL1ABC");
+      ClickOk(dialog);
+    } else if (qobject_cast<CFirstStartDlg*>(&dialog)) {
+      shown.push_back("first start");
+      const char* choice = shown.size() == 1 ? kChoiceSoundCard : kChoiceDemo;
+      for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        if (button->text() == choice) button->setChecked(true);
+      }
+      ClickOk(dialog);
+    } else if (qobject_cast<CConverterDlg*>(&dialog)) {
+      shown.push_back("sound card");
+      EXPECT_EQ(dialog.findChild<QComboBox*>("choice")->currentText(), kChoiceSoundCard);
+      dialog.findChild<QComboBox*>("input")->setEditText("no-such-sound-device");
+      ClickOk(dialog);  // refused: no such device
+      EXPECT_TRUE(dialog.isVisible());
+      dialog.reject();
+    }
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(shown, (std::vector<std::string>{"first start", "sound card", "first start"}));
+  EXPECT_EQ(ReadStationAudio().input, "");
+  EXPECT_TRUE(ReadStationAudio().demo);
+  EXPECT_TRUE(Converter().Running());
+}
+
 }  // namespace
 }  // namespace korva::test
 
