@@ -49,7 +49,9 @@ const char* CommandLineHelp() {
          "with Input, Output or Demo=1, as Einstellungen - Soundkarte und PTT writes it),\n"
          "else to the key COMn of the settings' [Ports] section, else to /dev/ttyS<n-1>.\n"
          "The environment variable KORVA_CONVERTER_OPTIONS holds further options for the\n"
-         "software converter (for example --fast, or --wav-in FILE to receive a recording).\n";
+         "software converter (for example --fast, or --wav-in FILE to receive a recording);\n"
+         "KORVA_CONVERTER names another program to run in its place (for instance a\n"
+         "wrapper that runs it on another machine).\n";
 }
 
 }  // namespace korva

@@ -69,6 +69,12 @@ bool ConverterProcess::Start(const QString& program, const QStringList& argument
   return true;
 }
 
+bool ConverterProcess::RefusedArguments() const {
+  constexpr int kUsageStatus = 2;  // korva-converter's answer to options it does not know
+  return port_.isEmpty() && process_.state() == QProcess::NotRunning &&
+         process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == kUsageStatus;
+}
+
 void ConverterProcess::Stop() {
   if (process_.state() == QProcess::NotRunning) return;
   stopping_ = true;

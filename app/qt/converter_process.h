@@ -29,6 +29,8 @@ class ConverterProcess : public QObject {
   const QString& Port() const { return port_; }
   qint64 ProcessId() const { return process_.processId(); }
   const QString& FailureReason() const { return reason_; }
+  // The start failed because the converter refused its command line.
+  bool RefusedArguments() const;
 
  signals:
   // It ended without Stop; `reason` is its last log line or how it ended.

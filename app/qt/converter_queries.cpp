@@ -30,7 +30,10 @@ QString Ask(const QStringList& arguments, int ms, int* exit_code = nullptr, QStr
 
 }  // namespace
 
-QString ConverterProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/korva-converter"); }
+QString ConverterProgram() {
+  const QString chosen = qEnvironmentVariable("KORVA_CONVERTER");
+  return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/korva-converter") : chosen;
+}
 
 QStringList ToArguments(const std::vector<std::string>& options) {
   QStringList arguments;

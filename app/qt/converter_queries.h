@@ -12,6 +12,8 @@
 
 namespace korva::ui {
 
+// korva-converter beside the program, or the program named by the
+// environment variable KORVA_CONVERTER (a wrapper that runs it elsewhere).
 QString ConverterProgram();
 QStringList ToArguments(const std::vector<std::string>& options);
 

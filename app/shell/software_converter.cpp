@@ -81,7 +81,16 @@ bool SoftwareConverter::StartChild(bool again) {
   const QString stem = folder_ + QStringLiteral("/converter-") + QString::number(::getpid());
   ConverterFiles files{(stem + QStringLiteral(".port")).toStdString(), (stem + QStringLiteral(".status")).toStdString(),
                        (folder_ + QStringLiteral("/sent")).toStdString()};
-  if (!process_.Start(ConverterProgram(), ToArguments(ConverterArguments(station_, files, extra_)))) {
+  QStringList arguments = ToArguments(ConverterArguments(station_, files, extra_));
+  bool started = process_.Start(ConverterProgram(), arguments);
+  if (!started && process_.RefusedArguments()) {
+    // An older converter without the status channel: the program does without.
+    arguments.removeAt(arguments.indexOf(QStringLiteral("--status")) + 1);
+    arguments.removeAll(QStringLiteral("--status"));
+    started = process_.Start(ConverterProgram(), arguments);
+    if (started) files.status.clear();
+  }
+  if (!started) {
     ShowStatus(QStringLiteral("Konverter läuft nicht"));
     Tell(QStringLiteral("Der Software-Konverter startet nicht: ") + process_.FailureReason());
     return false;
@@ -91,7 +100,7 @@ bool SoftwareConverter::StartChild(bool again) {
   // used where there is no link.
   SetOwnConverterPort(QFile::exists(QString::fromStdString(files.link)) ? files.link : process_.Port().toStdString());
   ShowStatus(QStringLiteral("Konverter läuft"));
-  status_.Open(QString::fromStdString(files.status));
+  if (!files.status.empty()) status_.Open(QString::fromStdString(files.status));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/dialogs/call_sign_dialog.h"
 #include "app/dialogs/converter_dialog.h"
@@ -37,6 +38,7 @@ class OwnConverterTest : public AppFixture {
   void TearDown() override {
     AppFixture::TearDown();
     ::unsetenv("KORVA_CONVERTER_OPTIONS");
+    ::unsetenv("KORVA_CONVERTER");
   }
   ui::SoftwareConverter& Converter() const { return *app_->Converter(); }
   QString Status() const { return Frame().ConverterPane()->text(); }
@@ -157,6 +159,23 @@ TEST_F(OwnConverterTest, AFirstStartMayChooseTheDemoConverter) {
   EXPECT_TRUE(ReadStationAudio().demo);
   EXPECT_EQ(GetProfileInt("Start", "COM", 0), '2');
   EXPECT_TRUE(Receives());
+}
+
+TEST_F(OwnConverterTest, AnOlderConverterWithoutTheStatusChannelServesAllTheSame) {
+  // It refuses --status as an unknown option, as converters before the channel did.
+  const std::string older = dir_ / "older-converter";
+  std::ofstream(older) << "#!/bin/sh\n"
+                          "for a in \"$@\"; do [ \"$a\" = --status ] && { echo 'Usage: ...' >&2; exit 2; }; done\n"
+                          "exec " KORVA_BINARY_DIR "/bin/korva-converter \"$@\"\n";
+  std::filesystem::permissions(older, std::filesystem::perms::owner_all);
+  ::setenv("KORVA_CONVERTER", older.c_str(), 1);
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Converter().Running());
+  EXPECT_TRUE(WaitFor([&] { return Archived() > 0; }, 60000));
+  EXPECT_EQ(Status(), "Konverter läuft");
+  EXPECT_TRUE(boxes_->texts().empty());
 }
 
 TEST_F(OwnConverterTest, AFirstStartThatGivesUpOnTheSoundCardIsAskedAgain) {
