@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+# Everything the tests need is installed now: a test that finds a tool
+# missing fails instead of skipping.
+export CI="${CI:-true}"
 
 jobs=$(nproc)
 started=$SECONDS

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/dib/dib_fixture.h"
+#include "tests/support/needs_tool.h"
 
 namespace korva::test {
 namespace {
@@ -135,7 +136,7 @@ class PeerTest : public DibTest, public ::testing::WithParamInterface<PeerCase> 
  protected:
   void SetUp() override {
     DibTest::SetUp();
-    if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    KORVA_NEEDS_TOOL(HaveConvert(), "ImageMagick's convert");
   }
 };
 
@@ -184,7 +185,7 @@ using PeerRleTest = DibTest;
 // and absolute runs, end-of-line and delta codes, and checked against its
 // reading of it.
 TEST_F(PeerRleTest, ImageMagickAgreesOnAnRle4File) {
-  if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  KORVA_NEEDS_TOOL(HaveConvert(), "ImageMagick's convert");
   Bytes table;
   for (int i = 0; i < 16; ++i) table.u8(16 * i).u8(255 - 16 * i).u8(7 * i).u8(0);
   const std::vector<BYTE> stream{5,    0x12, 0x00, 0x05, 0x34, 0x56, 0x70, 0x00, 0x00, 0x00, 0x00,

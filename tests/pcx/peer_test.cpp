@@ -15,6 +15,7 @@
 #include "pcx_test_support.h"
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
+#include "tests/support/needs_tool.h"
 
 namespace {
 
@@ -80,9 +81,8 @@ Rgb FixedMonochrome(HDIB dib) {
 class PcxPeers : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveProgram("pcxtoppm") || !HaveProgram("ppmtopcx") || !HaveProgram("convert")) {
-      GTEST_SKIP() << "netpbm or ImageMagick is not installed";
-    }
+    KORVA_NEEDS_TOOL(HaveProgram("pcxtoppm") && HaveProgram("ppmtopcx") && HaveProgram("convert"),
+                     "netpbm or ImageMagick");
   }
 
   // What netpbm and ImageMagick see in a PCX file.
