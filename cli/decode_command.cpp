@@ -134,10 +134,6 @@ int RunDecode(Arguments& arguments) {
     std::fprintf(stderr, "korva decode: %s\n", error.c_str());
     return kFailure;
   }
-  if (audio.rate < sstv::FrequencyTracker::kMinInputRate) {
-    std::fprintf(stderr, "korva decode: %s: %d Hz is below 8000 Hz\n", paths[0].c_str(), audio.rate);
-    return kFailure;
-  }
   std::error_code ec;
   std::filesystem::create_directories(*out, ec);
   if (ec) {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "sstv/frequency_tracker.h"
+
 namespace korva::sstv {
 
 namespace {
@@ -27,6 +29,13 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
     error = "cannot read " + path + ": " + sf_strerror(nullptr);
     return false;
   }
+  if (info.samplerate < FrequencyTracker::kMinInputRate || info.samplerate > FrequencyTracker::kMaxInputRate) {
+    error = path + ": sample rate " + std::to_string(info.samplerate) + " Hz is outside " +
+            std::to_string(FrequencyTracker::kMinInputRate) + " to " + std::to_string(FrequencyTracker::kMaxInputRate) +
+            " Hz";
+    sf_close(file);
+    return false;
+  }
   const int channels = std::max(info.channels, 1);
   audio.rate = info.samplerate;
   audio.samples.clear();
@@ -41,10 +50,6 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
     }
   }
   sf_close(file);
-  if (audio.rate <= 0) {
-    error = path + " has no sample rate";
-    return false;
-  }
   return true;
 }
 

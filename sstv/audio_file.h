@@ -13,7 +13,9 @@ struct Audio {
   int rate = 0;
 };
 
-// False with `error` set when the file cannot be read.
+// False with `error` set when the file cannot be read, or when its sample
+// rate lies outside what the demodulator takes (checked from the header,
+// before the samples are read).
 bool ReadAudio(const std::string& path, Audio& audio, std::string& error);
 bool WriteAudio(const std::string& path, const Audio& audio, std::string& error);
 

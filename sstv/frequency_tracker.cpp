@@ -37,7 +37,9 @@ struct FrequencyTracker::Dsp {
 };
 
 FrequencyTracker::FrequencyTracker(int input_rate) : dsp_(std::make_unique<Dsp>()) {
-  if (input_rate < kMinInputRate) throw std::invalid_argument("sample rate below 8000 Hz");
+  if (input_rate < kMinInputRate || input_rate > kMaxInputRate) {
+    throw std::invalid_argument("sample rate outside 8000 to 384000 Hz");
+  }
   dsp_->nco = nco_crcf_create(LIQUID_NCO);
   nco_crcf_set_frequency(dsp_->nco, 2 * std::numbers::pi_v<float> * kCentreHz / static_cast<float>(input_rate));
   if (input_rate != kRate) {

@@ -15,7 +15,10 @@ namespace korva::sstv {
 class FrequencyTracker {
  public:
   static constexpr int kRate = 8000;
+  // The input rates taken: from the track's own rate up to what any sound
+  // card or audio file of the field uses.
   static constexpr int kMinInputRate = 8000;
+  static constexpr int kMaxInputRate = 384000;
 
   explicit FrequencyTracker(int input_rate);
   ~FrequencyTracker();

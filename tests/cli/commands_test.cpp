@@ -149,6 +149,12 @@ TEST(KorvaEncodeDecode, Refusals) {
   RunCommand("sox -n -r 8000 '" + dir / "silence.wav" + "' trim 0 3");
   RunCommand("sox -n -r 4000 '" + dir / "slow.wav" + "' trim 0 1");
   WriteBytes(dir / "text.wav", std::vector<unsigned char>(100, 'x'));
+  // A header that claims 20 MHz over three seconds of samples.
+  std::vector<unsigned char> wav = ReadBytes(dir / "silence.wav");
+  ASSERT_GT(wav.size(), 32u);
+  for (int i = 0; i < 4; ++i) wav[24 + i] = static_cast<unsigned char>(20'000'000u >> (8 * i));
+  for (int i = 0; i < 4; ++i) wav[28 + i] = static_cast<unsigned char>(40'000'000u >> (8 * i));
+  WriteBytes(dir / "fast.wav", wav);
   const struct {
     std::string arguments;
     int exitCode;
@@ -161,7 +167,8 @@ TEST(KorvaEncodeDecode, Refusals) {
       {"encode red.bmp --mode M1 -o a.wav --rate 4000", 2, "--rate must be 8000 to 192000"},
       {"decode silence.wav", 2, "--out is required"},
       {"decode text.wav --out x", 1, "cannot read"},
-      {"decode slow.wav --out x", 1, "4000 Hz is below 8000 Hz"},
+      {"decode slow.wav --out x", 1, "sample rate 4000 Hz is outside 8000 to 384000 Hz"},
+      {"decode fast.wav --out x", 1, "sample rate 20000000 Hz is outside 8000 to 384000 Hz"},
       {"decode silence.wav --out x", 1, "no picture in silence.wav (a picture without VIS needs --mode)"},
   };
   for (const auto& c : cases) {

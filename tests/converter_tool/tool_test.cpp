@@ -205,6 +205,20 @@ TEST_F(ToolTest, ARecordingIsReceivedAsItsLinesComeInTheAudio) {
   EXPECT_GE(seconds(), 0.94 + 3 * 0.0625 - 0.05);
 }
 
+TEST_F(ToolTest, ARecordingAtARateTheDemodulatorCannotTakeIsRefused) {
+  const sstv::Audio recording{std::vector<float>(8000), 8000};
+  std::string error;
+  ASSERT_TRUE(sstv::WriteAudio(dir_ / "rec.wav", recording, error)) << error;
+  std::vector<unsigned char> wav = korva::test::ReadBytes(dir_ / "rec.wav");
+  for (int i = 0; i < 4; ++i) wav[24 + i] = static_cast<unsigned char>(500'000u >> (8 * i));
+  WriteBytes(dir_ / "rec.wav", wav);
+  EXPECT_EQ(Start({"--wav-in", dir_ / "rec.wav"}), "");
+  EXPECT_EQ(ExitCode(converter_->Wait(10)), 1);
+  converter_.reset();
+  EXPECT_NE(ReadText(dir_ / "converter.log").find("sample rate 500000 Hz is outside 8000 to 384000 Hz"),
+            std::string::npos);
+}
+
 TEST_F(ToolTest, TransmittedPicturesAreAlsoWrittenAsSstvAudio) {
   const sim::Frame picture = sim::TestCard();
   const std::string path = Start({"--fast", "--out", dir_ / "out", "--wav-out", dir_ / "wav"});
