@@ -103,10 +103,12 @@ int RunSend(Arguments& arguments) {
   }
   view.Finish();
   progress.Finish();
-  std::fprintf(stderr, "%s\n", view.Title().c_str());
+  // The title carries the TX stamp only when the picture went out.
+  const std::string title = view.Title();
+  if (!title.empty()) std::fprintf(stderr, "%s\n", title.c_str());
   ComPort.Close();
   if (stopped) return kInterrupted;
-  return view.LastLine() == kStreamLines - 1 ? kSuccess : kFailure;
+  return !title.empty() && view.LastLine() == kStreamLines - 1 ? kSuccess : kFailure;
 }
 
 }  // namespace korva::cli

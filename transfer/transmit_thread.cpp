@@ -19,60 +19,63 @@ namespace korva {
 
 namespace {
 
-constexpr int kFailedReadPauseMs = 50;  // a port that fails at once must not make the thread spin
 constexpr BYTE kInitialReply = 1;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// One reply byte under the port's time-outs; false when none came.
-bool ReadReply(BYTE& reply) {
-  BYTE byte = 0;
-  DWORD got = 0;
-  if (!ComPort.ReadFile(&byte, 1, &got)) {
-    Pause(kFailedReadPauseMs);
-    return false;
-  }
-  if (got != 1) return false;
-  reply = byte;
-  return true;
-}
+enum class Outcome { Sent, Stopped, Failed };
 
-// Reads single bytes until `wanted` has come; false when SendOn went to 0 first.
-bool AwaitReply(BYTE wanted, BYTE& reply) {
+// A step that failed while SendOn was cleared was cut short by the operator.
+Outcome Broken() { return SendOn == 0 ? Outcome::Stopped : Outcome::Failed; }
+
+// Reads single bytes until `wanted` has come. A port that fails ends the
+// transmission; so does the end mark (FF) where a line request is due: a
+// converter that cannot go on with the picture (a transmitter that will not
+// key, a sound card gone) ends it so.
+Outcome AwaitReply(BYTE wanted, BYTE& reply) {
   for (;;) {
-    if (ReadReply(reply) && reply == wanted) return true;
-    if (SendOn == 0) return false;
+    BYTE byte = 0;
+    DWORD got = 0;
+    if (!ComPort.ReadFile(&byte, 1, &got)) return Broken();
+    if (got == 1) {
+      reply = byte;
+      if (byte == wanted) return Outcome::Sent;
+      if (byte == kPictureStart) return Outcome::Failed;
+    }
+    if (SendOn == 0) return Outcome::Stopped;
   }
 }
 
 // Start block, first reply, then the lines, each after the converter's 01
 // for the one before; the two-line modes send lines 0, 1, 3, ... 255.
-void SendLines(const TransferJob& job, const ModeParameters& mode, const BYTE* stream, BYTE& reply) {
+Outcome SendLines(const TransferJob& job, const ModeParameters& mode, const BYTE* stream, BYTE& reply) {
   ComPort.PurgeComm(kPurgeReceive);
-  if (!WriteToConverter(TransmitStartBlock(EPromSet))) {
-    MessageBox(nullptr, "Tx Error !!", kAppCaption, MB_OK);
-    return;
-  }
-  ReadReply(reply);  // any byte, or none after the time-out: sending begins anyway
+  if (!WriteToConverter(TransmitStartBlock(EPromSet))) return Outcome::Failed;
+  // Any byte, or none after the time-out: sending begins anyway.
+  BYTE first = 0;
+  DWORD got = 0;
+  if (ComPort.ReadFile(&first, 1, &got) && got == 1) reply = first;
   const auto line = [&](int n) {
     return std::span(stream + static_cast<std::size_t>(n) * kStreamLineBytes, static_cast<std::size_t>(mode.LineBytes));
   };
-  if (SendOn == 0) return;
-  WriteToConverter(line(0));
+  if (SendOn == 0) return Outcome::Stopped;
+  if (!WriteToConverter(line(0))) return Broken();
   const int step = (mode.ModeFlags & kLineTwoLines) ? 2 : 1;
   for (int n = 1; n < kStreamLines; n += step) {
-    if (SendOn == 0) return;
+    if (SendOn == 0) return Outcome::Stopped;
     TxLine = n;
     job.view->ProgressMark(n);
-    WriteToConverter(line(n));
-    if (SendOn == 0) return;
-    if (!AwaitReply(kLineMark, reply)) return;
+    if (!WriteToConverter(line(n))) return Broken();
+    if (SendOn == 0) return Outcome::Stopped;
+    if (const Outcome o = AwaitReply(kLineMark, reply); o != Outcome::Sent) return o;
   }
   if (ConverterType == 0) {
     Pause(kTqEndWaitMs);
-  } else if (reply != kPictureStart) {
-    AwaitReply(kPictureStart, reply);
+    return Outcome::Sent;
   }
+  if (reply == kPictureStart) return Outcome::Sent;
+  const Outcome o = AwaitReply(kPictureStart, reply);
+  return o == Outcome::Failed ? o : Outcome::Sent;
 }
 
 }  // namespace
@@ -80,6 +83,7 @@ void SendLines(const TransferJob& job, const ModeParameters& mode, const BYTE* s
 unsigned TransmitThread(TransferJob* job) {
   SendRunning = 1;
   BYTE reply = kInitialReply;
+  Outcome outcome = Outcome::Failed;
   const ModeParameters mode = CurrentModeParameters();  // the mode commands wait while SendRunning is 1
   {
     // The picture may change on screen while it is being sent.
@@ -91,9 +95,8 @@ unsigned TransmitThread(TransferJob* job) {
     auto stream = std::make_unique<BYTE[]>(static_cast<std::size_t>(kStreamLines) * kStreamLineBytes);
     ConvertFrame(copy.get(), mode, stream.get());
     copy.reset();
-    SendLines(*job, mode, stream.get(), reply);
+    outcome = SendLines(*job, mode, stream.get(), reply);
   }
-
   TxLine = 0;
   SendOn = 0;
   Beep(kTxBeepHz, kTxBeepMs);
@@ -104,7 +107,13 @@ unsigned TransmitThread(TransferJob* job) {
   } else {
     WriteToConverter(kTransmitEndStopBlock);
   }
-  job->view->SetDocumentTitle(TransmitTitle(job->baseTitle, std::time(nullptr)));
+  // A transmission that failed is said so, once the converter is back as
+  // before, and its window is not stamped as sent.
+  if (outcome == Outcome::Failed) {
+    MessageBox(nullptr, "Tx Error !!", kAppCaption, MB_OK);
+  } else {
+    job->view->SetDocumentTitle(TransmitTitle(job->baseTitle, std::time(nullptr)));
+  }
   job->picture->busy = 0;
   SendRunning = 0;
   return 0;

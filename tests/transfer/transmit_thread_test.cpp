@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "converter/converter_control.h"
 #include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
@@ -192,18 +193,54 @@ TEST_F(TransmitTest, AnSc3TransmissionWaitsForTheConvertersEnd) {
   EXPECT_TRUE(WaitFor([] { return SendRunning == 0; }, 1.0));
 }
 
-TEST_F(TransmitTest, AStartBlockThatCannotBeWrittenIsReportedAndEndsAsUsual) {
-  SelectMode(M1);
-  ComPort.Close();
-  MessageBoxRecorder boxes;
-  PictureWindow view;
-  view.job.baseTitle = "KORVA_2";
-  view.OnSend();
-  ASSERT_TRUE(WaitFor([] { return SendRunning == 0 && SendOn == 0; }));
-  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Error !!"});
-  EXPECT_EQ(view.record.Titles().size(), 1u);
-  EXPECT_EQ(Beeps().size(), 1u);
-  EXPECT_EQ(view.Picture().busy, 0);
+// A converter that cannot go on ends the transmission with its end mark
+// where a line request is due; a port that fails ends it too. Either way
+// the operator is told, and the window is not stamped as sent.
+TEST_F(TransmitTest, AFailedTransmissionIsReportedAndNotStampedAsSent) {
+  enum class Failure { StartBlock, EndMark, PortGone };
+  for (const Failure failure : {Failure::StartBlock, Failure::EndMark, Failure::PortGone}) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    StartPeer(std::nullopt);  // the test answers
+    SelectMode(M1);
+    ConverterType = 0;
+    if (failure == Failure::StartBlock) ComPort.Close();
+    MessageBoxRecorder boxes;
+    PictureWindow view;
+    view.job.baseTitle = "KORVA_2";
+    view.OnSend();
+    if (failure != Failure::StartBlock) {
+      // The first reply once the start block is in: the thread clears what came before it.
+      const auto start = TransmitStartBlock(EPromSet);
+      ASSERT_TRUE(WaitFor([&] {
+        const Bytes got = peer_->Received();
+        return got.size() >= start.size() && std::equal(start.rbegin(), start.rend(), got.rbegin());
+      }));
+      peer_->Send({sim::kFirstReply});
+      ASSERT_TRUE(WaitFor([] { return TxLine >= 1; }));
+      if (failure == Failure::EndMark) peer_->Send({kPictureStart});
+      if (failure == Failure::PortGone) ComPort.Close();
+    }
+    ASSERT_TRUE(WaitFor([] { return SendRunning == 0 && SendOn == 0; }));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Error !!"});
+    EXPECT_TRUE(view.record.Titles().empty());
+    EXPECT_EQ(view.Picture().busy, 0);
+    EXPECT_EQ(TxLine, 0);
+    if (failure == Failure::EndMark) {
+      // Reception is put back as the end of any transmission puts it.
+      EXPECT_TRUE(WaitFor([&] {
+        const Bytes got = peer_->Received();
+        return got.size() >= kTransmitEndStopBlock.size() &&
+               std::equal(kTransmitEndStopBlock.rbegin(), kTransmitEndStopBlock.rend(), got.rbegin());
+      }));
+    }
+
+    peer_.reset();
+    if (!ComPort.IsOpen()) {
+      ASSERT_TRUE(ComPort.Open(pty_.slave_path()));
+      ASSERT_TRUE(ConfigureComPort());
+    }
+  }
+  EXPECT_EQ(Beeps().size(), 3u);
 }
 
 TEST_F(TransmitTest, TheCallSignIsStampedOncePerPictureUnlessItBeginsWithHash) {
