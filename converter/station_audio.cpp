@@ -14,6 +14,7 @@ StationAudio ReadStationAudio() {
   s.rig_speed = GetProfileInt(kConverterSection, "Rig Speed", 0);
   s.ptt_lead_ms = GetProfileInt(kConverterSection, "PTT Lead", 200);
   s.demo = GetProfileInt(kConverterSection, "Demo", 0) != 0;
+  s.ptt_max_s = GetProfileInt(kConverterSection, "PTT Max", 0);
   return s;
 }
 
@@ -26,6 +27,7 @@ void WriteStationAudio(const StationAudio& s) {
   WriteProfileInt(kConverterSection, "Rig Speed", s.rig_speed);
   WriteProfileInt(kConverterSection, "PTT Lead", s.ptt_lead_ms);
   WriteProfileInt(kConverterSection, "Demo", s.demo ? 1 : 0);
+  if (s.ptt_max_s > 0) WriteProfileInt(kConverterSection, "PTT Max", s.ptt_max_s);
 }
 
 }  // namespace korva

@@ -21,6 +21,7 @@ struct StationAudio {
   int rig_speed = 0;         // "Rig Speed": 0 for the model's default
   int ptt_lead_ms = 200;     // "PTT Lead"
   bool demo = false;         // "Demo": our converter with its test pictures, no sound card
+  int ptt_max_s = 0;         // "PTT Max": seconds keyed at most; 0: a little above the longest mode
 
   bool on_the_air() const { return !input.empty() || !output.empty(); }
   // The program starts the converter itself.

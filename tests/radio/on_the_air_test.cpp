@@ -118,39 +118,74 @@ TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) 
   RecordProperty("psnr", std::to_string(psnr));
 }
 
-TEST_F(RadioTest, SigtermInTheMiddleOfATransmissionReleasesThePtt) {
+TEST_F(RadioTest, EveryWayOfEndingInTheMiddleOfATransmissionReleasesThePtt) {
   const std::string rig = StartRigctld();
-  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
-  ChildProcess& converter = *processes_.back();
-  ASSERT_FALSE(tx.empty()) << Log("tx");
   ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", sim::TestCard()));
-  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "M1", "--device", tx}, "send");
-  for (int i = 0; i < 200 && RigPtt() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(RigPtt(), 1) << Log("tx");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  converter.Signal(SIGTERM);
-  EXPECT_EQ(ExitCode(converter.Wait(10)), 0) << Log("tx");
-  EXPECT_EQ(RigPtt(), 0);
+  // A closed terminal, a logout, Ctrl+\, a stop; and the program going away.
+  const int kProgramGone = 0;
+  for (const int how : {SIGTERM, SIGHUP, SIGQUIT, kProgramGone}) {
+    SCOPED_TRACE(how);
+    const std::string name = "tx" + std::to_string(how);
+    const std::string tx = StartConverter(name, {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
+    ChildProcess& converter = *processes_.back();
+    ASSERT_FALSE(tx.empty()) << Log(name);
+    auto send = SendInTheMiddle(tx, "send" + std::to_string(how));
+    ASSERT_EQ(RigPtt(), 1) << Log(name);
+    if (how == kProgramGone) {
+      send->Signal(SIGKILL);
+      EXPECT_TRUE(WaitUntil([&] { return RigPtt() == 0; }, 10)) << Log(name);
+      EXPECT_NE(Log(name).find("the program has closed the port"), std::string::npos) << Log(name);
+      EXPECT_EQ(converter.Wait(0), -1);  // the converter stays for the next program
+    } else {
+      converter.Signal(how);
+      EXPECT_EQ(ExitCode(converter.Wait(10)), 0) << Log(name);
+      EXPECT_EQ(RigPtt(), 0) << Log(name);
+    }
+  }
 }
 
-TEST_F(RadioTest, RtsOfAPseudoTerminalIsSetAndCleared) {
-  PseudoTerminal line;
-  ASSERT_TRUE(line.Open());
-  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rts:" + line.slave_path()});
+TEST_F(RadioTest, ATransmitterThatWillNotKeyGetsNoAudioAndTheTransmissionFails) {
+  const std::string rig = StartRigctld(/*keys=*/false);
+  const std::string tx = StartConverter("tx", {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
   ASSERT_FALSE(tx.empty()) << Log("tx");
   ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", sim::TestCard()));
-  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "M1", "--device", tx}, "send");
-  const std::string on = "PTT on (RTS of " + line.slave_path() + ")";
-  for (int i = 0; i < 200 && Log("tx").find(on) == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ChildProcess monitor({"/usr/bin/parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
+                        "--device=radio.monitor"},
+                       dir_ / "monitor.raw", dir_ / "monitor.err");
+  // The monitor hears the sink once it writes the sink's silence.
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ / "monitor.raw") &&
+                                     std::filesystem::file_size(dir_ / "monitor.raw") > 1600; }, 10));
+  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "BW8", "--device", tx}, "send");
+  EXPECT_EQ(ExitCode(send->Wait(30)), 1) << Log("send") << Log("tx");
+  monitor.Signal(SIGTERM);
+  monitor.Wait(5);
+  const auto [first, last] = Audible(dir_ / "monitor.raw", 8000);
+  EXPECT_GT(first, last) << "audible from " << first << " s to " << last << " s";
+  EXPECT_NE(Log("tx").find("PTT on refused: rigctld at " + rig), std::string::npos) << Log("tx");
+  EXPECT_NE(Log("tx").find("transmission failed: PTT on refused"), std::string::npos) << Log("tx");
+  EXPECT_NE(Log("send").find("Tx Error !!"), std::string::npos) << Log("send");
+}
+
+// A sound server that dies fails the device's writes; one that hangs leaves
+// them waiting. Either way the picture cannot be heard any more.
+TEST_F(RadioTest, ASoundServerThatDiesOrHangsInTheMiddleOfATransmissionReleasesThePtt) {
+  const std::string rig = StartRigctld();
+  ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", sim::TestCard()));
+  for (const int signal : {SIGSTOP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    const std::string name = "tx" + std::to_string(signal);
+    const std::string tx = StartConverter(name, {"--audio-out", "pulse", "--ptt", "rigctld:" + rig});
+    ASSERT_FALSE(tx.empty()) << Log(name);
+    auto send = SendInTheMiddle(tx, "send" + std::to_string(signal));
+    ASSERT_EQ(RigPtt(), 1) << Log(name);
+    const auto stopped = Clock::now();
+    sound_->Signal(signal);
+    ASSERT_TRUE(WaitUntil([&] { return RigPtt() == 0; }, 15)) << Log(name);
+    RecordProperty("released_after_s_" + std::to_string(signal), std::to_string(Since(stopped)));
+    EXPECT_EQ(ExitCode(send->Wait(30)), 1) << Log("send" + std::to_string(signal)) << Log(name);
+    EXPECT_NE(Log(name).find("transmission failed: the sound card is lost"), std::string::npos) << Log(name);
+    if (signal == SIGSTOP) sound_->Signal(SIGCONT);
   }
-  send->Signal(SIGINT);  // the program stops the transmission
-  EXPECT_EQ(ExitCode(send->Wait(20)), 130);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string log = Log("tx");
-  const auto at_on = log.find(on);
-  ASSERT_NE(at_on, std::string::npos) << log;
-  EXPECT_NE(log.find("PTT off (RTS of " + line.slave_path() + ")", at_on), std::string::npos) << log;
 }
 
 TEST_F(RadioTest, TheStationSectionOfTheProfileSetsTheSoundCardAndPtt) {
@@ -158,14 +193,14 @@ TEST_F(RadioTest, TheStationSectionOfTheProfileSetsTheSoundCardAndPtt) {
   ASSERT_TRUE(line.Open());
   std::filesystem::create_directories(dir_.path() / ".config/KORVA32");
   std::ofstream(dir_ / ".config/KORVA32/KORVA32.ini")
-      << "[Converter]\nInput=pulse\nOutput=pulse\nPTT=rts:" << line.slave_path() << "\nPTT Lead=300\n";
+      << "[Converter]\nInput=pulse\nOutput=pulse\nPTT=rts:" << line.slave_path() << "\nPTT Lead=300\nPTT Max=120\n";
   const std::string port = StartConverter("station", {"--station"});
   ASSERT_FALSE(port.empty()) << Log("station");
   const std::string log = Log("station");
   EXPECT_NE(log.find("[Converter]"), std::string::npos) << log;
   EXPECT_NE(log.find("receiving from pulse"), std::string::npos) << log;
   EXPECT_NE(log.find("transmitting on pulse at"), std::string::npos) << log;
-  EXPECT_NE(log.find("PTT rts:" + line.slave_path()), std::string::npos) << log;
+  EXPECT_NE(log.find("PTT rts:" + line.slave_path() + ", keyed 120 s at most"), std::string::npos) << log;
 }
 
 }  // namespace

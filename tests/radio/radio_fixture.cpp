@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/needs_tool.h"
+
 namespace korva::test {
 
 namespace {
@@ -43,7 +45,7 @@ SoundServer::~SoundServer() {
 }
 
 void RadioTest::SetUp() {
-  if (!SoundServer::Available()) GTEST_SKIP() << "no PulseAudio";
+  KORVA_NEEDS_TOOL(SoundServer::Available() && DummyRig::Available(), "PulseAudio or rigctld");
   const std::string run = dir_ / "run";
   std::filesystem::create_directories(run);
   ::chmod(run.c_str(), 0700);
@@ -78,9 +80,18 @@ std::string RadioTest::StartConverter(const std::string& name, const std::vector
   return processes_.back()->FirstLine();
 }
 
-std::string RadioTest::StartRigctld() {
-  rig_ = std::make_unique<DummyRig>(dir_ / "rigctld");
+std::string RadioTest::StartRigctld(bool keys) {
+  rig_ = std::make_unique<DummyRig>(dir_ / "rigctld", keys);
   return rig_->Address();
+}
+
+bool RadioTest::WaitUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 int RadioTest::RigPtt() const { return rig_->Ptt(); }
@@ -89,6 +100,12 @@ std::unique_ptr<ChildProcess> RadioTest::Korva(const std::vector<std::string>& a
   std::vector<std::string> argv = {KORVA_BINARY_DIR "/bin/korva"};
   argv.insert(argv.end(), args.begin(), args.end());
   return std::make_unique<ChildProcess>(argv, dir_ / (name + ".out"), dir_ / (name + ".err"));
+}
+
+std::unique_ptr<ChildProcess> RadioTest::SendInTheMiddle(const std::string& port, const std::string& name) {
+  auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "M1", "--device", port}, name);
+  EXPECT_TRUE(WaitUntil([&] { return Log(name).find("line 10 of") != std::string::npos; }, 20)) << Log(name);
+  return send;
 }
 
 }  // namespace korva::test

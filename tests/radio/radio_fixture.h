@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class SoundServer {
   static bool Available();
   bool ok() const { return ok_; }
   std::string Log() const { return ReadText(dir_ / "pulse.err"); }
+  // Kills or stops the server, as a crash or a hang would.
+  void Signal(int signal) { process_->Signal(signal); }
 
  private:
   std::filesystem::path dir_;
@@ -44,13 +47,18 @@ class RadioTest : public testing::Test {
 
   // Starts korva-converter with these arguments; returns its port's path.
   std::string StartConverter(const std::string& name, const std::vector<std::string>& args);
-  // Starts rigctld with the dummy rig, keyed through CAT; returns
-  // "127.0.0.1:PORT".
-  std::string StartRigctld();
+  // Starts rigctld with the dummy rig, keyed through CAT, or refusing every
+  // PTT change; returns "127.0.0.1:PORT".
+  std::string StartRigctld(bool keys = true);
   // The dummy rig's PTT as rigctld reports it (-1: no answer).
   int RigPtt() const;
   std::unique_ptr<ChildProcess> Korva(const std::vector<std::string>& args, const std::string& name);
+  // korva send of frame.bmp (in the scratch folder) in M1 on `port`, once
+  // its tenth line has gone: the transmitter is keyed, the picture on the air.
+  std::unique_ptr<ChildProcess> SendInTheMiddle(const std::string& port, const std::string& name);
   std::string Log(const std::string& name) const { return ReadText(dir_ / (name + ".err")); }
+  // Polls `done` until it holds or `seconds` pass.
+  static bool WaitUntil(const std::function<bool()>& done, double seconds);
 
   ScratchDir dir_;
   std::unique_ptr<SoundServer> sound_;

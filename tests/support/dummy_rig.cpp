@@ -33,10 +33,11 @@ int FreePort() {
 
 bool DummyRig::Available() { return std::filesystem::exists(kRigctld); }
 
-DummyRig::DummyRig(const std::string& log_stem) : port_(FreePort()) {
-  process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{kRigctld, "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(port_)},
-      log_stem + ".out", log_stem + ".err");
+DummyRig::DummyRig(const std::string& log_stem, bool keys) : port_(FreePort()) {
+  std::vector<std::string> argv = {kRigctld, "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port_)};
+  // Without PTT through CAT the dummy rig refuses every PTT change.
+  if (keys) argv.insert(argv.end(), {"-P", "RIG"});
+  process_ = std::make_unique<ChildProcess>(argv, log_stem + ".out", log_stem + ".err");
   for (int i = 0; i < 300 && AskPtt() < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 

@@ -1,5 +1,5 @@
 // Hamlib's dummy rig behind rigctld on a free loopback port, keyed through
-// CAT, and its PTT as rigctld tells it.
+// CAT (or refusing every PTT change), and its PTT as rigctld tells it.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace korva::test {
 class DummyRig {
  public:
   // Logs go to `log_stem`.out and .err; waits until rigctld answers.
-  explicit DummyRig(const std::string& log_stem);
+  explicit DummyRig(const std::string& log_stem, bool keys = true);
   ~DummyRig();
   static bool Available();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "converter/modes.h"
-#include "tools/converter/ptt.h"
+#include "sstv/mode_timing.h"
 
 namespace korva::sim {
 
@@ -32,7 +32,14 @@ int ModeOfBlock(const Command& c) {
 
 }  // namespace
 
-ConverterSession::ConverterSession(SessionOptions options) : options_(std::move(options)) {
+std::chrono::seconds DefaultPttMax() {
+  double longest_ms = 0;
+  for (int mode = 0; mode < kModeCount; ++mode) longest_ms = std::max(longest_ms, sstv::TimingOf(mode).picture_ms());
+  return std::chrono::seconds(static_cast<long long>(longest_ms / 1000) + 30);
+}
+
+ConverterSession::ConverterSession(SessionOptions options)
+    : options_(std::move(options)), keyer_(options_.ptt, options_.ptt_max, options_.log) {
   if (options_.pictures.empty()) options_.pictures.push_back(TestCard());
 }
 
@@ -72,7 +79,7 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
       break;
     case Command::Kind::Stop:
       Log("stop");
-      EndTransmission("stopped");
+      EndTransmission("stopped", now);
       rx_phase_ = RxPhase::Off;
       live_demodulator_.reset();
       out_.clear();
@@ -82,15 +89,15 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
       rx_phase_ = RxPhase::Off;
       live_demodulator_.reset();
       out_.clear();
-      EndTransmission("interrupted");
+      EndTransmission("interrupted", now);
       tx_ = std::make_unique<TransmitReassembler>(kModes[mode_].params);
       tx_line_bytes_ = kModes[mode_].params.LineBytes;
       in_line_ = false;
       first_line_empty_ = false;
       line_.clear();
       last_line_at_ = now;
-      if (options_.audio_out) StartAudio();
       Schedule(kFirstReply, now);
+      if (options_.audio_out) StartAudio(now);
       break;
     case Command::Kind::Mode:
       OnMode(command);
@@ -147,20 +154,23 @@ void ConverterSession::OnLineByte(std::uint8_t byte, TimePoint now) {
   if (tx_->lines() >= 2) Schedule(kLineMark, sent);
   if (tx_->complete()) {
     if (options_.kind == ConverterKind::SC3) Schedule(kPictureStart, sent);
-    EndTransmission("complete");
+    EndTransmission("complete", now);
   }
 }
 
-void ConverterSession::Key(bool on) {
-  if (options_.ptt && options_.ptt->on() != on) options_.ptt->Set(on);
-}
-
 // PTT on, then the lead time in silence, then the header: the transmitter
-// is keyed before the first tone.
-void ConverterSession::StartAudio() {
+// is keyed before the first tone, and nothing is played unless it is.
+void ConverterSession::StartAudio(TimePoint now) {
   AudioOutput& out = *options_.audio_out;
   out.Flush();
-  Key(true);
+  if (out.lost()) {
+    EndTransmission("failed: the sound card is lost", now, true);
+    return;
+  }
+  if (!keyer_.KeyUp(now)) {
+    EndTransmission("failed: PTT on refused", now, true);
+    return;
+  }
   modulator_ = std::make_unique<sstv::Modulator>(mode_, out.rate());
   audio_.assign(static_cast<std::size_t>(out.rate() * options_.ptt_lead.count() / 1000), 0.0f);
   out.Play(audio_);
@@ -187,6 +197,14 @@ void ConverterSession::QueueAudioLines() {
 
 void ConverterSession::LiveTransmit(TimePoint now) {
   AudioOutput& out = *options_.audio_out;
+  if (out.lost()) {
+    EndTransmission("failed: the sound card is lost", now, true);
+    return;
+  }
+  if (keyer_.Overdue(now)) {
+    EndTransmission("failed: keyed for " + std::to_string(options_.ptt_max.count()) + " s (PTT Max)", now, true);
+    return;
+  }
   const double line_s = modulator_->timing().line_ms / 1000;
   if (requests_due_ > 0 && out.Queued() < line_s + kRequestAheadSeconds) {
     out_.push_back(kLineMark);
@@ -202,39 +220,44 @@ void ConverterSession::LiveTransmit(TimePoint now) {
       // the converter only after them.
       out_.push_back(kLineMark);
       if (options_.kind == ConverterKind::SC3) out_.push_back(kPictureStart);
-      EndTransmission("complete");
+      EndTransmission("complete", now);
     }
     return;
   }
   if (!draining_ && requests_due_ == 0 && out.Queued() == 0 && now - last_line_at_ > options_.program_silent) {
-    EndTransmission("ended: the program sends no more lines");
+    EndTransmission("failed: the program sends no more lines", now, true);
   }
 }
 
-void ConverterSession::EndTransmission(const char* why) {
+void ConverterSession::EndTransmission(const std::string& why, TimePoint now, bool failed) {
   if (!tx_) return;
   if (modulator_) {
     options_.audio_out->Flush();
     options_.audio_out->ExpectAudio(false);
     modulator_.reset();
-    Key(false);
   }
+  if (keyer_.keyed()) keyer_.Release(now);
+  if (failed) Schedule(kPictureStart, now);
   const int lines = tx_->lines();
-  if (lines > 0) {
+  if (lines > 0 || failed) {
     const bool a_form = first_line_empty_;
-    if (a_form != (options_.eprom_set == 0)) {
+    if (lines > 0 && a_form != (options_.eprom_set == 0)) {
       Log(std::string("transmit start came in the EPROM ") + (a_form ? "A" : "B") + " form");
     }
-    Log(std::string("transmission ") + why + " after " + std::to_string(lines) + " lines");
-    if (options_.picture_received) options_.picture_received(tx_->frame(), lines);
+    Log("transmission " + why + " after " + std::to_string(lines) + " lines");
   }
+  if (lines > 0 && options_.picture_received) options_.picture_received(tx_->frame(), lines);
   tx_.reset();
 }
 
-void ConverterSession::Close() {
-  EndTransmission("closed");
-  Key(false);
+void ConverterSession::ProgramGone(TimePoint now) {
+  Log("the program has closed the port");
+  EndTransmission("ended: the program has gone", now);
+  out_.clear();
+  replies_.clear();
 }
+
+void ConverterSession::Close(TimePoint now) { EndTransmission("closed", now); }
 
 void ConverterSession::StartLiveReception() {
   rx_phase_ = RxPhase::Live;
@@ -255,6 +278,7 @@ void ConverterSession::AudioIn(std::span<const float> samples) {
 }
 
 std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
+  keyer_.Retry(now);
   if (modulator_) LiveTransmit(now);
   std::size_t due = 0;
   while (due < replies_.size() && replies_[due].when <= now) out_.push_back(replies_[due++].byte);
@@ -365,6 +389,7 @@ std::optional<TimePoint> ConverterSession::NextDue(TimePoint now) const {
   if (!out_.empty()) consider(now);
   if (!replies_.empty()) consider(replies_.front().when);
   if (modulator_) consider(now + kAudioPoll);
+  if (const auto due = keyer_.NextDue()) consider(*due);
   switch (rx_phase_) {
     case RxPhase::Off:
     case RxPhase::Live:

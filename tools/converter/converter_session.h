@@ -23,6 +23,7 @@
 #include "sstv/receive_stream_builder.h"
 #include "tools/converter/command_parser.h"
 #include "tools/converter/frame.h"
+#include "tools/converter/keyer.h"
 #include "tools/converter/receive_stream.h"
 #include "tools/converter/transmit_reassembler.h"
 
@@ -42,6 +43,8 @@ class AudioOutput {
   virtual double latency() const = 0;  // seconds the device holds beyond that
   virtual void Flush() = 0;
   virtual void ExpectAudio(bool expect) = 0;
+  // The device has gone (or takes no audio): what is queued will not be heard.
+  virtual bool lost() const = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -51,6 +54,10 @@ inline constexpr int kLinkBytesPerSecond = 57600 / 10;
 inline constexpr std::uint8_t kFirstReply = 0x06;  // any value; never read as a line request or the end
 
 enum class ConverterKind { TQ, SC3 };
+
+// The longest the transmitter may stay keyed unless told otherwise: a
+// little above the longest picture of any mode.
+std::chrono::seconds DefaultPttMax();
 
 struct SessionOptions {
   bool fast = false;
@@ -74,6 +81,7 @@ struct SessionOptions {
   radio::Ptt* ptt = nullptr;
   std::chrono::milliseconds ptt_lead{200};          // from PTT on to the first tone
   std::chrono::milliseconds program_silent{5000};   // no line for this long ends a transmission
+  std::chrono::seconds ptt_max = DefaultPttMax();   // PTT is released after this, whatever happens
 };
 
 class ConverterSession {
@@ -84,8 +92,16 @@ class ConverterSession {
   void Feed(std::span<const std::uint8_t> bytes, TimePoint now);
   // Captured audio (live reception): decoded while reception is on.
   void AudioIn(std::span<const float> samples);
+  // The program has closed its end of the port: a transmission ends.
+  void ProgramGone(TimePoint now);
   // Ends a transmission in progress as the converter is closed: PTT off.
-  void Close();
+  // A release the rig refuses is tried again by RetryRelease while
+  // releasing() holds.
+  void Close(TimePoint now);
+  bool releasing() const { return keyer_.releasing(); }
+  // The transmitter is keyed, or may be: a release is still being tried.
+  bool keyed() const { return keyer_.keyed() || keyer_.releasing(); }
+  void RetryRelease(TimePoint now) { keyer_.Retry(now); }
   // The bytes due for the program; write what the link takes, then Consume.
   std::span<const std::uint8_t> Output(TimePoint now);
   void Consume(std::size_t n);
@@ -101,16 +117,17 @@ class ConverterSession {
   void Handle(const Command& command, TimePoint now);
   void OnMode(const Command& command);
   void OnLineByte(std::uint8_t byte, TimePoint now);
-  void EndTransmission(const char* why);
+  // A failed transmission also tells the program, with the end mark (FF)
+  // before its last line: the program's transmission then ends in error.
+  void EndTransmission(const std::string& why, TimePoint now, bool failed = false);
   void Schedule(std::uint8_t byte, TimePoint when);
   void Log(const std::string& line) const;
   std::chrono::nanoseconds LinkTime(std::size_t bytes) const;
   void StartPicture(TimePoint now);
   void StartLiveReception();
-  void StartAudio();
+  void StartAudio(TimePoint now);
   void QueueAudioLines();
   void LiveTransmit(TimePoint now);
-  void Key(bool on);
   const std::vector<sstv::TimedBytes>& RecordingStream();
 
   // Bytes for the program, in parts that fall due at given times (seconds
@@ -125,6 +142,7 @@ class ConverterSession {
   };
 
   SessionOptions options_;
+  Keyer keyer_;
   CommandParser parser_;
   std::mt19937 random_{12345};
   int mode_ = kModeM1;

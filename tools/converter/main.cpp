@@ -18,18 +18,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "converter/converter_state.h"
 #include "converter/station_audio.h"
 #include "platform/profile.h"
 #include "platform/pseudo_terminal.h"
-#include "tools/converter/converter_session.h"
 #include "sstv/audio_file.h"
+#include "sstv/modulator.h"
+#include "tools/converter/converter_session.h"
+#include "tools/converter/picture_files.h"
+#include "tools/converter/port_users.h"
 #include "tools/converter/ptt.h"
 #include "tools/converter/sound_card.h"
-#include "sstv/modulator.h"
-#include "tools/converter/picture_files.h"
 #include "tools/converter/station_tools.h"
 #include "tools/converter/status_server.h"
 
@@ -52,8 +54,8 @@ int Usage(std::FILE* out = stderr) {
                "                       [--interval SECONDS] [--pause SECONDS] [--noise BYTES] [--lose-start]\n"
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
-               "                       [--rig MODEL] [--rig-port PATH] [--rig-speed N] [--status PATH]\n"
-               "                       [PICTURE...]\n"
+               "                       [--ptt-max SECONDS] [--rig MODEL] [--rig-port PATH] [--rig-speed N]\n"
+               "                       [--status PATH] [PICTURE...]\n"
                "       korva-converter --list-devices | --list-rigs\n"
                "       korva-converter --check|--test-ptt [--audio-in NAME] [--audio-out NAME] [--ptt KIND ...]\n"
                "--station: sound card and PTT from the profile's [Converter] section, where the\n"
@@ -64,6 +66,8 @@ int Usage(std::FILE* out = stderr) {
                "--audio-in, --audio-out: receive from and transmit on a sound card (a device name,\n"
                "  a unique part of one, or default). --ptt none (VOX), rts:PATH, dtr:PATH,\n"
                "  cat (with --rig MODEL --rig-port PATH [--rig-speed N]) or rigctld:HOST:PORT.\n"
+               "--ptt-max: the longest the transmitter stays keyed (default: a little above the\n"
+               "  longest mode); a transmission still going then fails.\n"
                "--status: a Unix socket at PATH on which readers learn the converter's state\n"
                "  (devices, rates, receiving, transmitting, PTT, errors), one line a message.\n"
                "--list-rigs: Hamlib's rigs, MODEL MAKER NAME separated by tabs.\n"
@@ -86,6 +90,7 @@ struct Arguments {
   bool check = false;
   bool test_ptt = false;
   bool station = false;
+  bool ptt_max_given = false;
   korva::radio::PttOptions ptt;
   std::vector<std::string> pictures;
 };
@@ -140,6 +145,11 @@ bool Parse(int argc, char** argv, Arguments& a) {
       int ms = 0;
       if (!Number(v, ms) || ms > 5000) return false;
       a.session.ptt_lead = std::chrono::milliseconds(ms);
+    } else if (arg == "--ptt-max" && value(v)) {
+      int seconds = 0;
+      if (!Number(v, seconds) || seconds < 1 || seconds > 3600) return false;
+      a.session.ptt_max = std::chrono::seconds(seconds);
+      a.ptt_max_given = true;
     } else if ((arg == "--interval" || arg == "--pause") && value(v)) {
       char* end = nullptr;
       const double seconds = std::strtod(v.c_str(), &end);
@@ -193,6 +203,7 @@ void TakeStation(Arguments& a) {
     a.ptt.rig_speed = station.rig_speed;
   }
   a.session.ptt_lead = std::chrono::milliseconds(std::clamp(station.ptt_lead_ms, 0, 5000));
+  if (!a.ptt_max_given && station.ptt_max_s > 0) a.session.ptt_max = std::chrono::seconds(std::min(station.ptt_max_s, 3600));
   LogLine("station from " + korva::ProfilePath() + " [Converter]");
 }
 
@@ -203,10 +214,10 @@ class ReportingPtt final : public korva::radio::Ptt {
       : inner_(std::move(inner)), refused_(std::move(refused)) {}
   bool Set(bool on) override {
     const bool ok = inner_->Set(on);
-    on_ = inner_->on();
     if (!ok) refused_(on);
     return ok;
   }
+  void GiveUp() override { inner_->GiveUp(); }
 
  private:
   std::unique_ptr<korva::radio::Ptt> inner_;
@@ -223,6 +234,7 @@ class CardOutput final : public AudioOutput {
   double latency() const override { return card_.latency(); }
   void Flush() override { card_.Flush(); }
   void ExpectAudio(bool expect) override { card_.ExpectAudio(expect); }
+  bool lost() const override { return card_.lost(); }
 
  private:
   korva::radio::SoundPlayback& card_;
@@ -268,10 +280,6 @@ int main(int argc, char** argv) {
     std::string error;
     if (!korva::sstv::ReadAudio(args.wav_in, *recording, error)) {
       LogLine(error);
-      return 1;
-    }
-    if (recording->rate < korva::sstv::FrequencyTracker::kMinInputRate) {
-      LogLine(args.wav_in + ": sample rate below 8000 Hz");
       return 1;
     }
     args.session.recording = std::move(recording);
@@ -334,7 +342,7 @@ int main(int argc, char** argv) {
     args.session.audio_out = card_output.get();
     args.session.ptt = ptt.get();
     LogLine("transmitting on " + args.audio_out + " at " + std::to_string(playback->rate()) + " Hz, PTT " +
-            args.ptt.kind);
+            args.ptt.kind + ", keyed " + std::to_string(args.session.ptt_max.count()) + " s at most");
   }
   std::error_code ec;
   std::filesystem::create_directories(args.out_dir, ec);
@@ -359,9 +367,11 @@ int main(int argc, char** argv) {
   g_stop_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal or a logout ends the converter as Ctrl+C does: with
+  // the transmitter released.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signal, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
+  PortUsers users(pty.slave_path());
 
   int written_pictures = 0;
   const ConverterSession* live = nullptr;
@@ -392,7 +402,7 @@ int main(int argc, char** argv) {
     now.output_lost = playback && playback->lost();
     now.receiving = session.receiving();
     now.transmitting = session.transmitting();
-    now.keyed = ptt && ptt->on();
+    now.keyed = session.keyed();
     if (now == state) return;
     if (now.input_lost && !state.input_lost) report("input", args.audio_in + ": device lost");
     if (now.output_lost && !state.output_lost) report("output", args.audio_out + ": device lost");
@@ -403,6 +413,15 @@ int main(int argc, char** argv) {
   constexpr int kStatusLookMs = 250;
 
   std::vector<pollfd> fds;
+  // One read, or all there is.
+  const auto take_input = [&](bool all) {
+    std::uint8_t buf[4096];
+    ssize_t n;
+    while ((n = ::read(master, buf, sizeof buf)) > 0) {
+      session.Feed({buf, static_cast<std::size_t>(n)}, Clock::now());
+      if (!all) break;
+    }
+  };
   for (;;) {
     const TimePoint now = Clock::now();
     auto out = session.Output(now);
@@ -422,20 +441,27 @@ int main(int argc, char** argv) {
     if (status && (timeout < 0 || timeout > kStatusLookMs)) timeout = kStatusLookMs;
     fds = {{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0},
            {g_stop_fd, POLLIN, 0},
-           {capture ? capture->wake_fd() : -1, POLLIN, 0}};
+           {capture ? capture->wake_fd() : -1, POLLIN, 0},
+           {users.fd(), POLLIN, 0}};
     if (status) status->AddPollFds(fds);
     if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) break;
     if (fds[2].revents & POLLIN) session.AudioIn(capture->Take());
-    if (fds[0].revents & POLLIN) {
-      std::uint8_t buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) session.Feed({buf, static_cast<std::size_t>(n)}, Clock::now());
+    if (fds[0].revents & POLLIN) take_input(false);
+    // What the program wrote before it closed the port (a stop) comes first.
+    if ((fds[3].revents & POLLIN) && users.AllGone()) {
+      take_input(true);
+      session.ProgramGone(Clock::now());
     }
     if (status) status->HandlePoll(fds);
   }
-  // Every way out of the loop comes here: the transmitter is released first.
-  session.Close();
+  // Every way out of the loop comes here: the transmitter is released first,
+  // and a refused release is tried again before the converter goes.
+  session.Close(Clock::now());
+  while (session.releasing()) {
+    std::this_thread::sleep_for(korva::sim::Keyer::kReleaseRetry);
+    session.RetryRelease(Clock::now());
+  }
   ptt.reset();
   LogLine("stopped");
   if (!args.link.empty()) std::filesystem::remove(args.link, ec);

@@ -1,7 +1,7 @@
 // Keying the transmitter: none (the radio's VOX), a serial port's RTS or
 // DTR line, or Hamlib (the rig's CAT port, or rigctld over the network).
-// Every change is logged, so that the calls made can be followed where a
-// device has no line to look at.
+// Every change and every refusal is logged, so that the calls made can be
+// followed where a device has no line to look at.
 #pragma once
 
 #include <functional>
@@ -13,13 +13,27 @@ namespace korva::radio {
 class Ptt {
  public:
   virtual ~Ptt() = default;
-  // False when the key could not be set (logged).
+  // False when the rig or the line refused the change (logged with why).
   virtual bool Set(bool on) = 0;
-  bool on() const { return on_; }
-
- protected:
-  bool on_ = false;
+  // The last resort after releases that kept failing: a serial line is
+  // closed, which drops RTS and DTR whatever the port was told.
+  virtual void GiveUp() {}
 };
+
+// The modem lines of a serial port, as the PTT drives them.
+class ModemLine {
+ public:
+  virtual ~ModemLine() = default;
+  // Sets or clears RTS or DTR; false with `error` when the port has no such
+  // line or refuses.
+  virtual bool Set(bool on, std::string& error) = 0;
+  virtual void Close() = 0;
+};
+
+using Log = std::function<void(const std::string&)>;
+
+// A PTT on a modem line; `name` says which ("RTS of /dev/ttyUSB0").
+std::unique_ptr<Ptt> MakeLinePtt(std::unique_ptr<ModemLine> line, std::string name, Log log);
 
 struct PttOptions {
   std::string kind = "none";  // none, rts:PATH, dtr:PATH, cat, rigctld:HOST:PORT
@@ -28,8 +42,9 @@ struct PttOptions {
   int rig_speed = 0;          // cat: 0 for the model's default
 };
 
-// nullptr with `error` when the kind is unknown or the device cannot be opened.
-std::unique_ptr<Ptt> MakePtt(const PttOptions& options, std::function<void(const std::string&)> log,
-                             std::string& error);
+// nullptr with `error` when the kind is unknown or the device cannot be
+// opened. The PTT is released once on opening; a refusal there is logged,
+// and the next key-up will be refused too.
+std::unique_ptr<Ptt> MakePtt(const PttOptions& options, Log log, std::string& error);
 
 }  // namespace korva::radio

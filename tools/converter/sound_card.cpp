@@ -18,6 +18,9 @@ constexpr unsigned long kBlockFrames = 1024;
 constexpr auto kRetry = std::chrono::seconds(2);
 constexpr int kFillWaits = 10;
 constexpr double kMinLatency = 0.25;  // seconds
+constexpr auto kStalledWrite = std::chrono::seconds(2);
+
+std::int64_t Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -227,7 +230,9 @@ void SoundPlayback::Run() {
     // The device keeps running on silence between transmissions.
     std::fill(block.begin() + static_cast<std::ptrdiff_t>(n), block.end(), 0.0f);
     if (n < kBlockFrames && expect_) log_("playback: underrun " + std::to_string(++underruns_));
+    write_since_ = Now();
     const PaError e = Pa_WriteStream(static_cast<PaStream*>(stream_), block.data(), kBlockFrames);
+    write_since_ = 0;
     in_device_ = 0;
     if (e == paOutputUnderflowed) {
       log_("playback: underrun " + std::to_string(++underruns_));
@@ -245,6 +250,11 @@ void SoundPlayback::Play(std::span<const float> samples) {
 double SoundPlayback::Queued() const {
   std::lock_guard lock(mutex_);
   return static_cast<double>(queue_.size() + in_device_) / rate();
+}
+
+bool SoundPlayback::lost() const {
+  const std::int64_t since = write_since_;
+  return lost_ || (since != 0 && std::chrono::nanoseconds(Now() - since) > kStalledWrite);
 }
 
 void SoundPlayback::Flush() {

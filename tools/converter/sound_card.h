@@ -123,10 +123,14 @@ class SoundPlayback final : public SoundStream {
   // While set, a queue that runs dry counts as an underrun.
   void ExpectAudio(bool expect) { expect_ = expect; }
   long underruns() const { return underruns_; }
+  // Gone, or a write that has not come back for seconds: a sound server
+  // that died may leave the write waiting instead of failing it.
+  bool lost() const;
 
  private:
   void Run() override;
 
+  std::atomic<std::int64_t> write_since_{0};  // steady-clock nanoseconds; 0: no write pending
   std::atomic<double> latency_{0};
   std::atomic<bool> expect_{false};
   std::atomic<long> underruns_{0};
