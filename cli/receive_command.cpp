@@ -1,9 +1,10 @@
 // korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <mutex>
 
 #include "archive/reception_archive.h"
 #include "cli/archive_option.h"
@@ -17,6 +18,7 @@
 #include "picture/save.h"
 #include "transfer/receive_view.h"
 #include "transfer/reception.h"
+#include "transfer/title_stamps.h"
 
 namespace korva::cli {
 
@@ -33,26 +35,32 @@ class ReceiveWindow final : public CReceiveView {
 
   CPicture& Picture() override { return picture_; }
   CChildFrame* Frame() override { return nullptr; }
-  void SetDocumentTitle(const std::string& title) override {
-    std::lock_guard lock(mutex_);
-    title_ = title;
+  // The title the thread gives at its end is the one Title() makes earlier.
+  void SetDocumentTitle(const std::string&) override {}
+  void LineStored(int line) override {
+    lines_ = line + 1;
+    if (line + 1 == MinLines) stamp_ = std::time(nullptr);
+    changed_ = true;
+    if (line == kFrameHeight - 1) complete_ = true;
   }
-  void LineStored(int line) override { lines_ = line + 1; }
   void ProgressMark(int) override {}
   void ActivateFrame(CChildFrame*, ShowCommand) override {}
 
   const std::string& Name() const { return job.baseTitle; }
-  std::string Title() const {
-    std::lock_guard lock(mutex_);
-    return title_;
-  }
+  std::string Title() const { return ReceiveTitle(job.baseTitle, stamp_); }
   int Lines() const { return lines_; }
+  // The last line has come since this was asked last.
+  bool TakeComplete() { return complete_.exchange(false); }
+  // Lines have come since the picture was written last.
+  bool TakeChanged() { return changed_.exchange(false); }
+  bool written = false;
 
  private:
   CPicture picture_;
   std::atomic<int> lines_{0};
-  mutable std::mutex mutex_;
-  std::string title_;
+  std::atomic<bool> complete_{false};
+  std::atomic<bool> changed_{false};
+  std::atomic<std::time_t> stamp_{std::time(nullptr)};
 };
 
 }  // namespace
@@ -91,12 +99,20 @@ int RunReceive(Arguments& arguments) {
   int saved = 0;
   const auto enough = [&] { return wanted > 0 && saved >= wanted; };
   ProgressLine progress;
+  // A window's picture is written as soon as its last line is in, and again
+  // when more lines came into it by the time its thread ends: one file a
+  // picture, as it ended.
   auto save = [&](ReceiveWindow& window) {
+    if (!window.TakeChanged() && window.written) return;
     const std::string file = names.File(window.Name());
-    if (!SavePicture(window.Picture(), file)) return;
-    ++saved;
+    {
+      const auto lock = window.Picture().LockFrame();
+      if (!SavePicture(window.Picture(), file)) return;
+    }
     progress.Finish();
     std::fprintf(stderr, "%s -> %s\n", window.Title().c_str(), file.c_str());
+    if (!window.written) ++saved;
+    window.written = true;
   };
   // The timer opens a new window when the thread has ended with its picture
   // complete: that picture is written, and the new window takes the next.
@@ -117,6 +133,8 @@ int RunReceive(Arguments& arguments) {
   control.OnMode(mode);
   control.OnReceive();  // on
   for (int tick = 0; !StopRequested() && !enough(); ++tick) {
+    if (current && current->TakeComplete()) save(*current);
+    if (enough()) break;
     if (tick % kRestartTicks == 0) RestartReception(open_window);
     if (current && current->Lines() > 0) {
       progress.Show(current->Name() + ": line " + std::to_string(current->Lines()) + " of 256");
@@ -124,8 +142,9 @@ int RunReceive(Arguments& arguments) {
     Tick();
   }
   control.OnReceive();  // off: ends the receive thread
-  // A picture cut short by the stop is kept when it is long enough to count.
-  if (current && RxLine > MinLines && !enough()) save(*current);
+  // A picture cut short by the stop is kept when it is long enough to count;
+  // one already written is written again with what came since.
+  if (current && (current->written || (RxLine > MinLines && !enough()))) save(*current);
   progress.Finish();
   ComPort.Close();
   return wanted > 0 && saved < wanted ? kInterrupted : kSuccess;

@@ -40,6 +40,7 @@ void ReceiveAssembler::StoreAtRxLine() {
   sink_.StoreLine(line, line_.data());
   RxLine = line + 1;
   if (line + 1 == MinLines) sink_.MinLinesReached();
+  if (line + 1 == kLineLimit) sink_.LastLineStored();
 }
 
 // Lines with too few pixels are noise between pictures and are not stored;

@@ -29,6 +29,8 @@ class ReceiveAssembler {
     virtual void StoreLine(int line, const BYTE* lineBuffer) = 0;
     // RxLine has just reached MinLines: the picture counts as received now.
     virtual void MinLinesReached() = 0;
+    // The picture's last line (255) has just been stored.
+    virtual void LastLineStored() {}
 
    protected:
     ~Sink() = default;
@@ -38,7 +40,7 @@ class ReceiveAssembler {
   static constexpr int kLineBufferBytes = kLineBufferPixels * 3;
   static constexpr BYTE kLineBufferFill = 0x80;
   static constexpr int kMaxLinePixels = 1023;  // samples beyond this are dropped
-  static constexpr int kLineLimit = 255;       // RxLine stops here: lines 0 to 254 are stored
+  static constexpr int kLineLimit = 256;       // RxLine stops here: lines 0 to 255 are stored
 
   // The line buffer starts grey (0x80) and is never cleared between lines,
   // so a short line keeps the previous line's pixels behind its own. The

@@ -1,13 +1,17 @@
 #include "transfer/receive_thread.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <thread>
 #include <vector>
 
+#include "converter/converter_link.h"
 #include "converter/process_values.h"
 #include "converter/receive_handover.h"
+#include "platform/message_box.h"
 #include "picture/picture.h"
 #include "transfer/receive_assembler.h"
 #include "transfer/received_pictures.h"
@@ -19,7 +23,10 @@ namespace {
 
 constexpr int kFailedReadPauseMs = 50;  // a port that fails at once must not make the thread spin
 
-// Stores each assembled line into the job's picture and tells its view.
+std::atomic<std::uint64_t> g_pictures{0};
+
+// Stores each assembled line into the job's picture and tells its view;
+// keeps the picture as soon as its last line is in.
 class PictureSink final : public ReceiveAssembler::Sink {
  public:
   explicit PictureSink(TransferJob& job) : job_(job) {}
@@ -30,13 +37,32 @@ class PictureSink final : public ReceiveAssembler::Sink {
     }
     job_.picture->StoreLine(line, lineBuffer);
     job_.view->LineStored(line);
+    mode_ = SelectedMode;
+    changed_ = true;
   }
   void MinLinesReached() override { stamp = std::time(nullptr); }
+  void LastLineStored() override { Keep(); }
+
+  // At the thread's end: a picture not kept yet counts with more than
+  // MinLines lines; one kept is kept again if lines came since.
+  void Finish() {
+    if (kept_ ? changed_ : RxLine > MinLines) Keep();
+  }
 
   std::time_t stamp = std::time(nullptr);
 
  private:
+  void Keep() {
+    PictureReceived(*job_.picture, stamp, mode_, number_);
+    kept_ = true;
+    changed_ = false;
+  }
+
   TransferJob& job_;
+  const std::uint64_t number_ = ++g_pictures;
+  int mode_ = SelectedMode;
+  bool kept_ = false;
+  bool changed_ = false;
 };
 
 }  // namespace
@@ -62,11 +88,16 @@ unsigned ReceiveThread(TransferJob* job) {
   const std::vector<BYTE> handover = TakeReceiveHandover();
   bool complete = take(handover);
   BYTE block[kReceiveBlockBytes];
+  bool failing = false;  // said once, until the port answers again
   while (!complete && ReceiveOn == 1) {
     DWORD got = 0;
     if (!ComPort.ReadFile(block, kReceiveBlockBytes, &got)) {
       got = 0;
+      if (!failing && ReceiveOn == 1) MessageBox(nullptr, "COM Read ERROR", kAppCaption, MB_OK);
+      failing = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadPauseMs));
+    } else {
+      failing = false;
     }
     if (ReceiveOn == 0) break;
     complete = take({block, got});
@@ -74,7 +105,7 @@ unsigned ReceiveThread(TransferJob* job) {
 
   picture.DiscardRollingFrame();
   job->view->SetDocumentTitle(ReceiveTitle(job->baseTitle, sink.stamp));
-  if (RxLine > MinLines) PictureReceived(picture, sink.stamp);
+  sink.Finish();
   picture.busy = 0;
   ReceiveRunning = 0;
   return 0;

@@ -18,14 +18,14 @@ void SetReceivedPictureHook(ReceivedPictureHook hook) {
   g_hook = std::move(hook);
 }
 
-void PictureReceived(const CPicture& picture, std::time_t stamp) {
+void PictureReceived(const CPicture& picture, std::time_t stamp, int mode, std::uint64_t number) {
   // Held through the call, so that whoever removes the hook can go once
   // SetReceivedPictureHook has returned.
   std::lock_guard lock(g_hookMutex);
   if (!g_hook) return;
   // A QRM repair or rotation on the user-interface thread must not tear it.
   const auto frame = picture.LockFrame();
-  g_hook({picture.Pixels(), stamp});
+  g_hook({picture.Pixels(), stamp, mode, number});
 }
 
 }  // namespace korva

@@ -83,22 +83,27 @@ TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) 
   const sim::Frame picture = SmoothPicture();
   ASSERT_TRUE(sim::WritePicture(dir_ / "frame.bmp", picture));
 
-  auto receive = Korva({"receive", "--mode", "BW8", "--device", rx, "--out", dir_ / "received"}, "receive");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // What the sound server plays, heard from its monitor, and the rig's PTT.
+  // One picture, kept (file and archive) once its last line is in: no
+  // picture follows it here.
+  auto receive = Korva({"receive", "--mode", "BW8", "--device", rx, "--out", dir_ / "received", "--pictures", "1",
+                        "--archive", dir_ / "archive"},
+                       "receive");
+  ASSERT_TRUE(WaitUntil([&] { return Log("rx").find("receiving from the sound card") != std::string::npos; }, 10))
+      << Log("receive") << Log("rx");
+  // What the sound server plays, heard from its monitor once it writes, and the rig's PTT.
   const auto t0 = Clock::now();
   ChildProcess monitor({"/usr/bin/parec", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
                         "--device=radio.monitor"},
                        dir_ / "monitor.raw", dir_ / "monitor.err");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir_ / "monitor.raw") &&
+                                     std::filesystem::file_size(dir_ / "monitor.raw") > 0; }, 10));
   PttWatch ptt([this] { return RigPtt(); }, t0);
   auto send = Korva({"send", dir_ / "frame.bmp", "--mode", "BW8", "--device", tx}, "send");
   ASSERT_EQ(ExitCode(send->Wait(60)), 0) << Log("send") << Log("tx");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(ExitCode(receive->Wait(30)), 0) << Log("receive") << Log("rx");
   ptt.Stop();
   monitor.Signal(SIGTERM);
   monitor.Wait(5);
-  receive->Signal(SIGINT);
-  receive->Wait(10);
 
   // PTT on before the first tone, off after the last. The monitor's times
   // are early by its start-up, if anything, which makes "before" stricter.
@@ -110,12 +115,23 @@ TEST_F(RadioTest, APictureSentComesBackThroughTheSoundServerWithThePttAroundIt) 
   EXPECT_GT(ptt.changes()[1].at, last);
   EXPECT_NEAR(last - first, 8.94, 0.3);
 
+  // The whole picture, its bottom line too, in the file and in the archive.
   sim::Frame received;
   std::string error;
   ASSERT_TRUE(sim::ReadPicture(dir_ / "received/Receive_1.bmp", received, error)) << error << Log("receive") << Log("rx");
   const double psnr = Psnr(received, Assemble(SyntheticStream(picture, 0), 0));
   EXPECT_GE(psnr, 30) << Log("rx") << Log("tx");
   RecordProperty("psnr", std::to_string(psnr));
+  // In this mode each line of the audio fills two rows of the picture: the
+  // bottom row is the row above it again, not a row never received.
+  int differ = 0;
+  for (int x = 0; x < sim::kFrameWidth; ++x) {
+    differ += received.at(x, sim::kFrameHeight - 1, 1) != received.at(x, sim::kFrameHeight - 2, 1);
+  }
+  EXPECT_EQ(differ, 0) << Log("rx");
+  std::vector<std::filesystem::path> archived;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "archive")) archived.push_back(entry.path());
+  EXPECT_EQ(archived.size(), 1u) << Log("receive");
 }
 
 TEST_F(RadioTest, EveryWayOfEndingInTheMiddleOfATransmissionReleasesThePtt) {

@@ -58,7 +58,6 @@ class EndToEnd : public testing::Test {
   std::unique_ptr<ChildProcess> converter_;
 };
 
-bool SameFrame(const sim::Frame& a, const sim::Frame& b) { return a.bytes == b.bytes; }
 
 class EveryMode : public EndToEnd, public testing::WithParamInterface<std::tuple<int, bool>> {};
 
@@ -98,8 +97,7 @@ TEST_P(EveryMode, APictureGoesOutAndComesBackPixelForPixel) {
     EXPECT_TRUE(std::regex_search(receiveErr, std::regex(name + R"(    \( \d\d-[A-Z][a-z]{2}-\d{4} \d\d:\d\d \) -> )")))
         << receiveErr;
     ASSERT_TRUE(sim::ReadPicture(dir_ / ("rx/" + name + ".bmp"), frame, error)) << error;
-    EXPECT_TRUE(SameReceivedLines(frame, picture)) << name;
-    EXPECT_EQ(frame.at(0, 255, 0), 0x30);  // the bottom line is never received
+    EXPECT_TRUE(SameFrame(frame, picture)) << name;
   }
 }
 
@@ -167,6 +165,25 @@ TEST_F(EndToEnd, TheArchiveGetsEachReceivedPictureAsAPng) {
               CommandOutput("convert '" + dir_ / ("rx/Receive_" + std::to_string(n + 1) + ".bmp") + "' -depth 8 rgb:-"))
         << n;
   }
+}
+
+// The last picture of an evening: no next picture start comes to end it.
+TEST_F(EndToEnd, APictureIsKeptAsSoonAsItsLastLineIsIn) {
+  const std::string file = dir_ / "picture.bmp";
+  ASSERT_TRUE(sim::WritePicture(file, BlockPicture(false)));
+  StartConverter({"--fast", "--interval", "600", file});
+  const auto [received, err] = Korva({"receive", "--mode", "M2", "--device", Port(), "--out", dir_ / "rx",
+                                      "--pictures", "1", "--archive", dir_ / "archive"});
+  ASSERT_EQ(received, 0) << err << ConverterLog();
+  sim::Frame frame;
+  std::string error;
+  ASSERT_TRUE(sim::ReadPicture(dir_ / "rx/Receive_1.bmp", frame, error)) << error;
+  EXPECT_TRUE(SameFrame(frame, BlockPicture(false)));
+  std::vector<fs::path> archived;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "archive")) archived.push_back(entry.path());
+  ASSERT_EQ(archived.size(), 1u);
+  EXPECT_EQ(CommandOutput("convert '" + archived[0].string() + "' -depth 8 rgb:-"),
+            CommandOutput("convert '" + dir_ / "rx/Receive_1.bmp" + "' -depth 8 rgb:-"));
 }
 
 TEST_F(EndToEnd, CommandLinesThatCannotWorkAreRefused) {

@@ -82,6 +82,7 @@ class RecordingSink : public ReceiveAssembler::Sink {
   };
   void StoreLine(int line, const BYTE* buffer) override { stored.push_back({line, Bytes(buffer, buffer + 1020)}); }
   void MinLinesReached() override { reached.push_back(RxLine); }
+  void LastLineStored() override { last.push_back(RxLine); }
   std::vector<int> Lines() const {
     std::vector<int> lines;
     for (const auto& s : stored) lines.push_back(s.line);
@@ -89,6 +90,7 @@ class RecordingSink : public ReceiveAssembler::Sink {
   }
   std::vector<Stored> stored;
   std::vector<int> reached;
+  std::vector<int> last;  // RxLine each time the last line was stored
 };
 
 class ReceiveAssemblerTest : public testing::Test {
@@ -200,15 +202,20 @@ TEST_F(ReceiveAssemblerTest, AShortLineKeepsThePreviousLinesPixelsBehindItsOwn) 
   EXPECT_EQ(second[339 * 3 + 2], 0x64);
 }
 
-TEST_F(ReceiveAssemblerTest, OnlyLines0To254AreStoredUntilTheNextPictureStart) {
-  UseMode(BW8);  // two picture lines per line: the last pair loses its second line
+// The frame's every line, the bottom one too, and nothing past it until
+// the next picture start; the last line is told the moment it is stored.
+TEST_F(ReceiveAssemblerTest, EveryLineDownToTheBottomIsStoredUntilTheNextPictureStart) {
+  UseMode(BW8);  // two picture lines per line
   ASSERT_FALSE(Feed({0xFF}));
-  FeedLines(Bytes(172, 0x40), 130);
+  FeedLines(Bytes(172, 0x40), 128);
+  EXPECT_EQ(sink_.last, std::vector<int>{256});
+  FeedLines(Bytes(172, 0x40), 2);
   const std::vector<int> lines = sink_.Lines();
-  ASSERT_EQ(lines.size(), 255u);
+  ASSERT_EQ(lines.size(), 256u);
   EXPECT_EQ(lines.front(), 0);
-  EXPECT_EQ(lines.back(), 254);
-  EXPECT_EQ(RxLine, 255);
+  EXPECT_EQ(lines.back(), 255);
+  EXPECT_EQ(RxLine, 256);
+  EXPECT_EQ(sink_.last.size(), 1u);
   EXPECT_TRUE(Feed({0xFF}));
 }
 
@@ -219,11 +226,11 @@ TEST_F(ReceiveAssemblerTest, ALostPictureStartRunsTheNextPictureOnUntilTheBottom
   ASSERT_FALSE(Feed({0xFF}));
   FeedLines(first, 100);
   FeedLines(second, 200);  // its start was lost in the noise
-  ASSERT_EQ(sink_.stored.size(), 255u);
+  ASSERT_EQ(sink_.stored.size(), 256u);
   EXPECT_EQ(sink_.stored[99].pixels, ExpectedPixels(kLayouts[S1], 1));
   EXPECT_EQ(sink_.stored[100].pixels, ExpectedPixels(kLayouts[S1], 2));
-  EXPECT_EQ(sink_.stored[254].line, 254);
-  EXPECT_TRUE(Feed({0xFF}));  // the next start ends it: 255 lines are more than MinLines
+  EXPECT_EQ(sink_.stored[255].line, 255);
+  EXPECT_TRUE(Feed({0xFF}));  // the next start ends it: 256 lines are more than MinLines
 }
 
 TEST_F(ReceiveAssemblerTest, TheTimeStampIsTakenWhenMinLinesAreReachedAlsoTwoAtATime) {

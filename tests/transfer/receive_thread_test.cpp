@@ -72,8 +72,8 @@ TEST_F(ReceiveTest, EachPictureLandsInTheWindowTheTimerOpensForIt) {
   ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 2 && windows_[1]->record.linesStored >= 20; }));
   ReceiveWindow& first = *windows_[0];
   EXPECT_EQ(first.Picture().busy, 0);
-  EXPECT_EQ(first.record.linesStored, 255);
-  EXPECT_TRUE(SameReceivedLines(FrameOf(first.Picture()), picture));
+  EXPECT_EQ(first.record.linesStored, 256);
+  EXPECT_TRUE(SameFrame(FrameOf(first.Picture()), picture));
   const auto titles = first.record.Titles();
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_TRUE(std::regex_match(titles[0], std::regex(R"(Receive_1    \( \d\d-[A-Z][a-z]{2}-\d{4} \d\d:\d\d \))")))
@@ -202,6 +202,27 @@ TEST_F(ReceiveTest, BytesBehindACompletingStartGoOnlyToTheReceptionThatContinues
   }
   SetProfilePath("");
   ::unsetenv("KORVA_COM2");
+}
+
+// A port that fails (an adapter pulled, the converter gone) is said once;
+// reception goes on when it answers again.
+TEST_F(ReceiveTest, APortThatFailsIsToldOnceAndReceptionGoesOnWhenItIsBack) {
+  StartPeer(std::nullopt);
+  SelectMode(M1);
+  RaiseReceiveWindow = 0;
+  ReceiveOn = 1;
+  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  MessageBoxRecorder boxes;
+  ComPort.Close();
+  ASSERT_TRUE(WaitFor([&] { return !boxes.texts().empty(); }));
+  // A few more failed reads (50 ms apart) while the port stays away.
+  WaitFor([] { return false; }, 0.3);
+  ASSERT_TRUE(ComPort.Open(pty_.slave_path()));
+  ASSERT_TRUE(ConfigureComPort());
+  peer_->Send(Bytes{0xFF} + Lines(10, 0x50));
+  ASSERT_TRUE(WaitFor([&] { return windows_[0]->record.linesStored == 10; }));
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"COM Read ERROR"});
+  EXPECT_EQ(ReceiveRunning, 1);
 }
 
 TEST_F(ReceiveTest, TheNewWindowCommandEndsTheThreadAndOpensAWindow) {

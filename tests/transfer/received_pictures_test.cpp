@@ -1,5 +1,6 @@
-// Which pictures the receive thread hands on at its end (to the archive):
-// those with more than MinLines lines, complete or cut short by RX off.
+// Which pictures the receive thread keeps (for the archive): each as soon
+// as its last line is in, and at the thread's end those with more than
+// MinLines lines, cut short by RX off or ended by the next start.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -33,6 +34,7 @@ class ReceivedPictureTest : public LinkTest {
     SetReceivedPictureHook([this](const ReceivedPicture& picture) {
       std::lock_guard lock(mutex_);
       frames_.emplace_back(picture.frame, picture.frame + kFrameBytes);
+      kept_.push_back({picture.mode, picture.number});
     });
   }
   void TearDown() override {
@@ -42,6 +44,11 @@ class ReceivedPictureTest : public LinkTest {
   std::vector<std::vector<BYTE>> Frames() {
     std::lock_guard lock(mutex_);
     return frames_;
+  }
+  // Mode and number of each picture kept.
+  std::vector<std::pair<int, std::uint64_t>> Kept() {
+    std::lock_guard lock(mutex_);
+    return kept_;
   }
   static std::vector<BYTE> FrameOf(CPicture& picture) {
     return {picture.Pixels(), picture.Pixels() + kFrameBytes};
@@ -54,6 +61,7 @@ class ReceivedPictureTest : public LinkTest {
 
   std::mutex mutex_;
   std::vector<std::vector<BYTE>> frames_;
+  std::vector<std::pair<int, std::uint64_t>> kept_;
 };
 
 TEST_F(ReceivedPictureTest, OnlyPicturesWithMoreThanMinLinesCompleteOrCutByRxOff) {
@@ -85,6 +93,53 @@ TEST_F(ReceivedPictureTest, OnlyPicturesWithMoreThanMinLinesCompleteOrCutByRxOff
   SwitchReceptionOff();
   ASSERT_EQ(Frames().size(), 2u);
   EXPECT_EQ(Frames()[1], FrameOf(second.Picture()));
+}
+
+TEST_F(ReceivedPictureTest, APictureIsKeptAtItsLastLineAndOnceMoreAsItEndsWhenLinesCameSince) {
+  StartPeer(std::nullopt);
+  SelectMode(kM1);
+  RaiseReceiveWindow = 0;
+  ReceiveOn = 1;
+  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+
+  // All 256 lines and no next start: kept at once, with its bottom line.
+  peer_->Send(Bytes{0xFF} + Lines(256, 0x50));
+  ASSERT_TRUE(WaitFor([&] { return Frames().size() == 1; }));
+  EXPECT_EQ(Frames()[0], FrameOf(windows_[0]->Picture()));
+  EXPECT_EQ(Frames()[0][0], 0x50);  // row 0 of the frame is the bottom line
+  // The next start ends it: nothing came since, so it is not kept again.
+  peer_->Send(Bytes{0xFF});
+  ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 2 && windows_[1]->Picture().busy == 1; }));
+  EXPECT_EQ(Frames().size(), 1u);
+
+  // Kept at its last line; then lines go on into the same window (the
+  // cursor put back to the top): kept again as it ends, under its number.
+  ReceiveWindow& second = *windows_[1];
+  peer_->Send(Lines(256, 0x60));
+  ASSERT_TRUE(WaitFor([&] { return Frames().size() == 2; }));
+  OnRxCursorUp();
+  peer_->Send(Lines(3, 0x70));
+  ASSERT_TRUE(WaitFor([&] { return second.record.linesStored == 259; }));
+  SwitchReceptionOff();
+  ASSERT_EQ(Frames().size(), 3u);
+  EXPECT_EQ(Frames()[2], FrameOf(second.Picture()));
+  const auto kept = Kept();
+  EXPECT_EQ(kept[1].second, kept[2].second);
+  EXPECT_NE(kept[0].second, kept[1].second);
+}
+
+TEST_F(ReceivedPictureTest, APictureKeepsTheModeItCameInNotTheOneSelectedAfterIt) {
+  StartPeer(std::nullopt);
+  SelectMode(kM1);
+  RaiseReceiveWindow = 0;
+  ReceiveOn = 1;
+  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  peer_->Send(Bytes{0xFF} + Lines(200, 0x50));
+  ASSERT_TRUE(RunTimerUntil([&] { return windows_[0]->record.linesStored == 200; }));
+  SelectMode(kM1 + 1);  // for the next picture
+  SwitchReceptionOff();
+  ASSERT_EQ(Kept().size(), 1u);
+  EXPECT_EQ(Kept()[0].first, kM1);
 }
 
 }  // namespace

@@ -23,16 +23,6 @@ inline sim::Frame BlockPicture(bool grey) {
   return frame;
 }
 
-// Picture lines 0 to 254 of a received picture; line 255 is never received.
-inline bool SameReceivedLines(const sim::Frame& a, const sim::Frame& b) {
-  for (int line = 0; line < sim::kFrameHeight - 1; ++line) {
-    for (int x = 0; x < sim::kFrameWidth; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        if (a.at(x, line, c) != b.at(x, line, c)) return false;
-      }
-    }
-  }
-  return true;
-}
+inline bool SameFrame(const sim::Frame& a, const sim::Frame& b) { return a.bytes == b.bytes; }
 
 }  // namespace korva::test
