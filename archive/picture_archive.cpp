@@ -1,14 +1,22 @@
 #include "archive/picture_archive.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <regex>
 #include <system_error>
 #include <utility>
@@ -33,6 +41,60 @@ bool IsArchivedPictureName(const std::string& name) {
   return std::regex_match(name, pattern);
 }
 
+// The time a picture was received, from its name (local time). Only in the
+// hour the clock passes twice in autumn does the name leave a doubt; the
+// picture's "Creation Time", which carries the offset from UTC, settles it.
+std::time_t ReceivedAt(const fs::path& file) {
+  std::tm named{};
+  const char* end = strptime(file.filename().c_str(), "%Y-%m-%d_%H%M%S", &named);
+  if (end == nullptr) return 0;
+  const auto as = [&](int dst, std::time_t& t) {
+    std::tm tm = named;
+    tm.tm_isdst = dst;
+    t = std::mktime(&tm);
+    std::tm back{};
+    localtime_r(&t, &back);
+    return back.tm_isdst == dst && back.tm_hour == named.tm_hour && back.tm_min == named.tm_min;
+  };
+  std::time_t summer = 0, winter = 0;
+  const bool in_summer = as(1, summer), in_winter = as(0, winter);
+  if (!(in_summer && in_winter)) return in_summer ? summer : winter;
+  // "...+hhmm" or "...-hhmm" at the end.
+  const std::string created =
+      QImage(QString::fromStdString(file.string())).text(QStringLiteral("Creation Time")).toStdString();
+  int hh = 0, mm = 0;
+  char sign = 0;
+  if (created.size() < 5 || std::sscanf(created.c_str() + created.size() - 5, "%c%2d%2d", &sign, &hh, &mm) != 3 ||
+      (sign != '+' && sign != '-')) {
+    return winter;
+  }
+  const long offset = (sign == '-' ? -1 : 1) * (hh * 3600L + mm * 60L);
+  return timegm(&named) - offset;
+}
+
+// Moves the finished file to `name`, or where that is taken to the next
+// free "<name>_N.png"; a name another writer took meanwhile is passed
+// over, never replaced.
+bool Publish(const fs::path& temporary, const fs::path& folder, const std::string& name, fs::path& target,
+             std::string& error) {
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (int n = 1; n < 10000; ++n) {
+    target = folder / (n == 1 ? name : stem + "_" + std::to_string(n) + ".png");
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system that cannot rename so: a hard link fails on a taken name too.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(temporary.c_str(), target.c_str()) == 0) {
+      ::unlink(temporary.c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
+  }
+  error = "no free name for " + name;
+  return false;
+}
+
 QImage ImageOf(const ArchivedPicture& picture) {
   QImage image;
   if (picture.native.empty()) {
@@ -50,10 +112,22 @@ QImage ImageOf(const ArchivedPicture& picture) {
   return image;
 }
 
+// Qt makes its image plugins on the first thread that asks for them, and
+// they belong to it to the end of the program. The writing thread ends
+// before that, so they are made here, on the thread that makes the archive.
+void LoadImagePlugins() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QBuffer buffer;
+    QImageWriter(&buffer, "png").canWrite();
+  });
+}
+
 }  // namespace
 
 PictureArchive::PictureArchive(std::string folder, int max_pictures, Reporter report)
     : folder_(std::move(folder)), max_pictures_(std::max(0, max_pictures)), report_(std::move(report)) {
+  LoadImagePlugins();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -148,31 +222,38 @@ bool PictureArchive::Write(const ArchivedPicture& picture, std::string& error) {
     return false;
   }
   const std::string name = FileName(picture.stamp, picture.mode);
-  fs::path target = fs::path(folder_) / name;
-  // Two pictures in the same second with the same mode keep both.
-  for (int n = 2; fs::exists(target, ec); ++n) {
-    target = fs::path(folder_) / (name.substr(0, name.size() - 4) + "_" + std::to_string(n) + ".png");
-  }
-  const fs::path temporary = fs::path(folder_) / ("." + target.filename().string() + ".part");
+  // Unique to this writer, so that two on one folder never share it.
+  static std::atomic<unsigned> written{0};
+  const fs::path temporary =
+      fs::path(folder_) / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++written) + ".part");
   QFile file(QString::fromStdString(temporary.string()));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     error = file.errorString().toStdString();
     return false;
   }
   QImageWriter writer(&file, "png");
-  bool written = writer.write(ImageOf(picture)) && file.flush() && ::fsync(file.handle()) == 0;
-  if (!written) error = writer.error() != QImageWriter::UnknownError ? writer.errorString().toStdString()
-                                                                       : file.errorString().toStdString();
+  bool written_out = writer.write(ImageOf(picture)) && file.flush() && ::fsync(file.handle()) == 0;
+  if (!written_out) error = writer.error() != QImageWriter::UnknownError ? writer.errorString().toStdString()
+                                                                           : file.errorString().toStdString();
   file.close();
-  if (written) {
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      error = ec.message();
-      written = false;
+  if (written_out) {
+    fs::path target;
+    // The same picture kept again (more lines came) takes the place of its own file.
+    if (picture.picture != 0 && picture.picture == last_picture_) {
+      target = last_file_;
+      fs::rename(temporary, target, ec);
+      if (ec) error = ec.message();
+      written_out = !ec;
+    } else {
+      written_out = Publish(temporary, folder_, name, target, error);
+    }
+    if (written_out) {
+      last_picture_ = picture.picture;
+      last_file_ = target.string();
     }
   }
-  if (!written) fs::remove(temporary, ec);
-  return written;
+  if (!written_out) fs::remove(temporary, ec);
+  return written_out;
 }
 
 void PictureArchive::Prune() {
@@ -184,9 +265,10 @@ void PictureArchive::Prune() {
     if (IsArchivedPictureName(name) && entry.is_regular_file(ec)) names.push_back(name);
   }
   if (static_cast<int>(names.size()) <= max_pictures_) return;
-  // The names begin with the time, so their order is the pictures' order.
-  std::sort(names.begin(), names.end());
-  for (std::size_t i = 0; i + max_pictures_ < names.size(); ++i) fs::remove(fs::path(folder_) / names[i], ec);
+  std::vector<std::pair<std::time_t, std::string>> pictures;
+  for (const std::string& name : names) pictures.emplace_back(ReceivedAt(fs::path(folder_) / name), name);
+  std::sort(pictures.begin(), pictures.end());
+  for (std::size_t i = 0; i + max_pictures_ < pictures.size(); ++i) fs::remove(fs::path(folder_) / pictures[i].second, ec);
 }
 
 }  // namespace korva

@@ -3,10 +3,12 @@
 // mode, the time and the station's call sign in text chunks. The writing
 // runs on a thread of its own, so that neither reception nor the windows
 // ever wait for the disk; a file appears only when it is complete (written
-// to a hidden temporary file, synced, then renamed).
+// to a hidden temporary file, synced, then renamed), and never in place of
+// a picture another writer on the same folder put there meanwhile.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -28,6 +30,9 @@ struct ArchivedPicture {
   std::time_t stamp = 0;    // local time in the file name
   std::string mode;         // short name, "M1"
   std::string station;      // the station's call sign
+  // Nonzero: the picture's number at reception. The same number as the
+  // picture archived last replaces that file (the picture as it ended).
+  std::uint64_t picture = 0;
 };
 
 class PictureArchive {
@@ -37,7 +42,8 @@ class PictureArchive {
   using Reporter = std::function<void(const std::string& message)>;
 
   // `max_pictures` 0 keeps every picture; otherwise the oldest archived
-  // pictures beyond that count are removed after each write.
+  // pictures beyond that count (by the time they were received, which
+  // their names give in local time) are removed after each write.
   PictureArchive(std::string folder, int max_pictures, Reporter report);
   // Writes what is still waiting, then ends the writing thread.
   ~PictureArchive();
@@ -70,6 +76,8 @@ class PictureArchive {
   const int max_pictures_;
   const Reporter report_;
   bool reported_ = false;  // writing thread only
+  std::uint64_t last_picture_ = 0;  // writing thread only: the picture archived last, and its file
+  std::string last_file_;
 
   std::mutex mutex_;
   std::condition_variable changed_;

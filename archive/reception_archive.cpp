@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "converter/modes.h"
-#include "converter/process_values.h"
+#include "picture/frame.h"
 #include "transfer/received_pictures.h"
 
 namespace korva {
@@ -12,14 +12,17 @@ ReceptionArchive::ReceptionArchive(const ArchiveSettings& settings, PictureArchi
     : archive_(ArchiveFolder(settings), settings.max_pictures, std::move(report)), active_(settings.active) {
   SetReceivedPictureHook([this](const ReceivedPicture& picture) {
     if (!active_) return;
-    const int mode = SelectedMode;
-    std::string station;
+    const int mode = picture.mode;
+    ArchivedPicture archived;
+    archived.frame.assign(picture.frame, picture.frame + kFrameBytes);
+    archived.stamp = picture.stamp;
+    archived.mode = mode >= 0 && mode < kModeCount ? kModeShortNames[mode] : "";
+    archived.picture = picture.number;
     {
       std::lock_guard lock(station_mutex_);
-      station = station_;
+      archived.station = station_;
     }
-    archive_.Submit(picture.frame, picture.stamp, mode >= 0 && mode < kModeCount ? kModeShortNames[mode] : "",
-                    std::move(station));
+    archive_.Submit(std::move(archived));
   });
 }
 

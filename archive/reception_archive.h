@@ -1,7 +1,7 @@
-// The archive fed by reception: every picture the receive thread finishes
-// with more than MinLines lines goes into the archive while it is active,
-// named after the mode last selected and stamped with the station's call
-// sign. The receive thread only copies the frame into the queue.
+// The archive fed by reception: every picture the receive thread keeps goes
+// into the archive while it is active, named after the mode it came in and
+// stamped with the station's call sign; a picture kept again replaces its
+// file. The receive thread only copies the frame into the queue.
 #pragma once
 
 #include <atomic>

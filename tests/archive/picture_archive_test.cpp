@@ -5,6 +5,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <barrier>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -153,6 +156,108 @@ TEST(PictureArchive, ASlowDiskHoldsUpOnlyTheWritingThread) {
     // Going, the archive still writes what waits.
   }
   EXPECT_EQ(Files(dir.path()), names);
+}
+
+// The frame of an archived picture, as the archive wrote it.
+std::vector<BYTE> ArchivedFrame(const fs::path& file) {
+  const QImage image = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB888);
+  std::vector<BYTE> frame(kFrameBytes);
+  for (int y = 0; y < image.height() && y < kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const QRgb p = image.pixel(x, y);
+      BYTE* bgr = frame.data() + (kFrameHeight - 1 - y) * kFrameRowBytes + x * 3;
+      bgr[0] = static_cast<BYTE>(qBlue(p));
+      bgr[1] = static_cast<BYTE>(qGreen(p));
+      bgr[2] = static_cast<BYTE>(qRed(p));
+    }
+  }
+  return frame;
+}
+
+ArchivedPicture Picture(int seed, std::time_t stamp, std::uint64_t number = 0) {
+  ArchivedPicture picture;
+  picture.frame = PatternFrame(seed);
+  picture.stamp = stamp;
+  picture.mode = "M2";
+  picture.station = "DL1ABC";
+  picture.picture = number;
+  return picture;
+}
+
+TEST(PictureArchive, APictureKeptAgainReplacesItsOwnFileOnly) {
+  ScratchDir dir;
+  {
+    PictureArchive archive(dir.path().string(), 0, {});
+    archive.Submit(Picture(1, kNoon, 7));
+    archive.Submit(Picture(2, kNoon, 8));      // another picture in the same second
+    archive.Submit(Picture(3, kNoon + 5, 8));  // the one before, as it ended
+  }
+  const std::string name = PictureArchive::FileName(kNoon, "M2");
+  const std::string twin = name.substr(0, name.size() - 4) + "_2.png";
+  ASSERT_EQ(Files(dir.path()), (std::vector<std::string>{name, twin}));
+  EXPECT_EQ(ArchivedFrame(dir.path() / name), PatternFrame(1));
+  EXPECT_EQ(ArchivedFrame(dir.path() / twin), PatternFrame(3));
+}
+
+// The program and korva receive --archive on one folder, at the same moment.
+TEST(PictureArchive, TwoWritersOnOneFolderNeverReplaceEachOthersPictures) {
+  ScratchDir dir;
+  constexpr int kEach = 8;
+  std::barrier both(2);
+  {
+    PictureArchive first(dir.path().string(), 0, {});
+    PictureArchive second(dir.path().string(), 0, {});
+    first.SetBeforeWrite([&] { both.arrive_and_wait(); });
+    second.SetBeforeWrite([&] { both.arrive_and_wait(); });
+    for (int i = 0; i < kEach; ++i) {
+      first.Submit(Picture(i, kNoon));
+      second.Submit(Picture(100 + i, kNoon));
+    }
+  }
+  const std::vector<std::string> names = Files(dir.path());
+  ASSERT_EQ(names.size(), 2u * kEach);
+  std::vector<int> seeds;
+  for (const std::string& name : names) {
+    const std::vector<BYTE> frame = ArchivedFrame(dir.path() / name);
+    for (int seed : {0, 100}) {
+      for (int i = 0; i < kEach; ++i) {
+        if (frame == PatternFrame(seed + i)) seeds.push_back(seed + i);
+      }
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  std::vector<int> expected;
+  for (int seed : {0, 100}) {
+    for (int i = 0; i < kEach; ++i) expected.push_back(seed + i);
+  }
+  EXPECT_EQ(seeds, expected);
+}
+
+// In Central Europe 2026-10-25 02:00 to 03:00 comes twice: a picture of the
+// second 02:10 is newer than one of the first 02:30, though its name sorts first.
+TEST(PictureArchive, TheOldestPicturesGoByTheTimeTheyCameNotByTheirNames) {
+  const char* old_tz = std::getenv("TZ");
+  const std::string saved = old_tz ? old_tz : "";
+  ::setenv("TZ", "Europe/Berlin", 1);
+  ::tzset();
+  constexpr std::time_t kFirst0230 = 1792888200;   // 00:30 UTC, 02:30 summer time
+  constexpr std::time_t kSecond0210 = 1792890600;  // 01:10 UTC, 02:10 winter time
+  constexpr std::time_t kSecond0300 = 1792893600;  // 02:00 UTC, 03:00 winter time
+  ScratchDir dir;
+  {
+    PictureArchive archive(dir.path().string(), 2, {});
+    for (const std::time_t stamp : {kFirst0230, kSecond0210, kSecond0300}) archive.Submit(Picture(1, stamp));
+  }
+  const std::vector<std::string> expected = {PictureArchive::FileName(kSecond0210, "M2"),
+                                             PictureArchive::FileName(kSecond0300, "M2")};
+  EXPECT_EQ(Files(dir.path()), expected);
+  EXPECT_EQ(expected[0].substr(11, 6), "021000");
+  if (old_tz) {
+    ::setenv("TZ", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 }  // namespace
