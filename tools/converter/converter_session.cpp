@@ -34,7 +34,9 @@ int ModeOfBlock(const Command& c) {
 
 std::chrono::seconds DefaultPttMax() {
   double longest_ms = 0;
-  for (int mode = 0; mode < kModeCount; ++mode) longest_ms = std::max(longest_ms, sstv::TimingOf(mode).picture_ms());
+  for (int mode = 0; mode < sstv::kAllModeCount; ++mode) {
+    longest_ms = std::max(longest_ms, sstv::TimingOf(mode).picture_ms());
+  }
   return std::chrono::seconds(static_cast<long long>(longest_ms / 1000) + 30);
 }
 
