@@ -39,6 +39,7 @@ constexpr double kFitToleranceMs = 1.0;
 constexpr double kFirstSyncWindowMs = 15;
 constexpr double kFirstSyncSlackMs = 5;  // beyond a sync's length, for senders that leave the first one out
 constexpr double kScanGuardMs = 1.5;      // Robot and PD: how far the track blends a scan with the next tone
+constexpr double kChromaSpanMs = 1.0;     // Robot and PD: the least stretch a colour difference is averaged over
 constexpr int kLostLines = 8;           // syncs missed in a row that end a picture ...
 constexpr double kLostMs = 4000;        // ... when they span this long at least
 
@@ -352,12 +353,17 @@ void Demodulator::EmitRows(int line) {
                                  : content == kRedDiff    ? red_diff_
                                                           : blue_diff_;
     // The track's filter blends the tone next to a scan into its first and
-    // last 1.5 ms; pixels there take the nearest value clear of it.
+    // last 1.5 ms; pixels there take the nearest value clear of it. The
+    // colour differences, which the eye resolves less finely, are averaged
+    // over 1 ms at least: less noise in red and blue, which they enter
+    // amplified.
     const double pixel = len / t.width;
     const double guard = std::min(Samples(kScanGuardMs) * scale, len / 4);
+    const bool chroma = content == kRedDiff || content == kBlueDiff;
+    const double half = (chroma ? std::max(pixel, Samples(kChromaSpanMs) * scale) : pixel) / 2;
     for (int x = 0; x < t.width; ++x) {
-      const double at = std::clamp(from + x * pixel, from + guard, from + len - guard - pixel);
-      values[static_cast<std::size_t>(x)] = ValueOf(Mean(sum_pixel_, at, at + pixel));
+      const double centre = std::clamp(from + (x + 0.5) * pixel, from + guard + half, from + len - guard - half);
+      values[static_cast<std::size_t>(x)] = ValueOf(Mean(sum_pixel_, centre - half, centre + half));
     }
   }
   if (pairs && line % 2 == 0) return;

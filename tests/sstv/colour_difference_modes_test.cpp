@@ -47,7 +47,7 @@ TEST(SstvColourDifferenceModes, EveryModeCleanAndInNoise) {
     if (!kSanitized || mode == sstv::kRobot36 || mode == sstv::kPd120) {
       AddNoise(audio, kRate, kAmplitude, 10);
       const double noisy = Psnr(Decoded(audio, mode), picture);
-      EXPECT_GE(noisy, 19);
+      EXPECT_GE(noisy, 20);
       RecordProperty(std::string("noisy_psnr_") + timing.short_name, std::to_string(noisy));
     }
   }
