@@ -29,6 +29,9 @@ const char* const kRecordGone =
     "eingeben.";
 const char* const kRecordNotUnique =
     "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. Nichts wurde geändert.";
+const char* const kRecordNotUniqueChanged =
+    "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. %1 Zeilen wurden geändert; "
+    "die Datenquelle kann das nicht zurücknehmen.";
 
 QString Table() { return QString::fromLatin1(korva::kStationTable); }
 
@@ -186,6 +189,13 @@ bool CDaten::ProbeTable() {
     if (error != nullptr) *error = query.lastError();
     return false;
   };
+  // SQLite answers a view's rowid with NULL rather than an error.
+  if (dialect_ == Dialect::SQLite) {
+    QSqlQuery type = Query();
+    type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+    type.addBindValue(Table());
+    if (type.exec() && type.next() && type.value(0).toString() == QStringLiteral("view")) dialect_ = Dialect::Other;
+  }
   QSqlError error;
   if (probe(SelectList(), &error)) return true;
   if (dialect_ == Dialect::Other || !probe(ColumnList(), nullptr)) return Fail(error);
@@ -388,22 +398,37 @@ bool CDaten::UpdateCurrent() {
   const QVariantList values = ValuesOf(fields);
   QStringList assignments;
   for (const char* c : kColumns) assignments << QStringLiteral("%1 = ?").arg(QLatin1String(c));
-  QVariantList binds = values;
-  const QString where = CurrentCondition(binds);
-  // Without a key the values may name more than this row: then nothing is
-  // changed, where the database can take the change back.
+  QVariantList condition_binds;
+  const QString where = CurrentCondition(condition_binds);
   QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connection_), false);
-  const bool transaction = dialect_ == Dialect::Other && db.transaction();
+  // Without a key the values may name more than this row. They are counted
+  // first, so that twins are never touched: a data source without
+  // transactions (or one that only pretends to have them) could not take
+  // such a change back.
+  const bool by_values = KeyColumn().isEmpty();
+  const bool transaction = by_values && db.transaction();
+  const auto fail = [&](const QSqlError& error) {
+    if (transaction) db.rollback();
+    return Fail(error);
+  };
+  if (by_values) {
+    QSqlQuery count = Query();
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table(), where));
+    for (const QVariant& value : condition_binds) count.addBindValue(value);
+    if (!count.exec() || !count.next()) return fail(count.lastError());
+    const int matched = count.value(0).toInt();
+    if (matched != 1) {
+      if (transaction) db.rollback();
+      return Refuse(matched == 0 ? kRecordGone : kRecordNotUnique);
+    }
+  }
   QSqlQuery update = Query();
   update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
                      .arg(Table(), assignments.join(QStringLiteral(", ")), where,
                           dialect_ == Dialect::PostgreSQL ? QStringLiteral(" RETURNING ctid") : QString()));
-  for (const QVariant& value : binds) update.addBindValue(value);
-  if (!update.exec()) {
-    const QSqlError error = update.lastError();
-    if (transaction) db.rollback();
-    return Fail(error);
-  }
+  for (const QVariant& value : values) update.addBindValue(value);
+  for (const QVariant& value : condition_binds) update.addBindValue(value);
+  if (!update.exec()) return fail(update.lastError());
   int changed = 0;
   QVariant newKey = current_->key;
   if (dialect_ == Dialect::PostgreSQL) {
@@ -414,10 +439,20 @@ bool CDaten::UpdateCurrent() {
     }
   } else {
     changed = update.numRowsAffected();
+    // A driver that cannot count answers -1, and a view changed by its
+    // triggers counts nothing: the key, or the count before, names one row.
+    // Only more than one is news.
+    if (changed < 0 || (by_values && changed == 0)) changed = 1;
   }
-  if (changed != 1) {
+  if (changed == 0) {
     if (transaction) db.rollback();
-    return Refuse(changed == 0 ? kRecordGone : kRecordNotUnique);
+    return Refuse(kRecordGone);
+  }
+  if (changed > 1) {
+    // Twins came in between the count and the change.
+    if (transaction && db.rollback()) return Refuse(kRecordNotUnique);
+    last_error_ = QString::fromUtf8(kRecordNotUniqueChanged).arg(changed).toStdString();
+    return false;
   }
   if (transaction && !db.commit()) return Fail(db.lastError());
   current_->key = newKey;

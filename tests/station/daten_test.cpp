@@ -176,5 +176,40 @@ TEST_F(DatenSourceTest, WithoutRowAddressesAnEditThatWouldReachTwinsIsRefused) {
             (std::vector<std::string>{"Otto", "Otto", "Peter"}));
 }
 
+// A SQLite file behind its ODBC driver that only pretends to have
+// transactions, its table a view that a trigger changes: the driver counts
+// no row for such a change, and could take none back.
+TEST_F(DatenSourceTest, WithoutTransactionsTwinsAreLeftAloneAndAnEditTheDriverCannotCountIsTaken) {
+  const DataSource source{DataSource::Kind::Odbc, OdbcConfig::UniqueName("Ohne Transaktionen")};
+  odbc_.AddSqlite(source.name, dir_ / "notxn.sqlite", "NoTXN=1\n");
+  TableAccess table(source);
+  table.CreateTable();
+  table.Insert("DL2XY", "Otto");
+  table.Insert("DL2XY", "Otto");
+  table.Insert("DL3ZZ", "Paul");
+  ASSERT_TRUE(table.Exec("ALTER TABLE Rufzeichen RENAME TO Stationen"));
+  ASSERT_TRUE(table.Exec("CREATE VIEW Rufzeichen AS SELECT * FROM Stationen"));
+  ASSERT_TRUE(table.Exec("CREATE TRIGGER Aendern INSTEAD OF UPDATE ON Rufzeichen BEGIN "
+                         "UPDATE Stationen SET Name = NEW.Name WHERE Rufzeichen = OLD.Rufzeichen; END"))
+      << table.LastError();
+
+  CDaten set;
+  ASSERT_TRUE(set.Open(source)) << set.LastError();
+  ASSERT_EQ(set.FindCallSign("DL2XY"), CDaten::Find::Found);
+  ASSERT_TRUE(set.Edit());
+  set.fields.name = "Anna";
+  EXPECT_FALSE(set.Update());
+  EXPECT_NE(set.LastError().find("Nichts wurde geändert"), std::string::npos) << set.LastError();
+  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
+            (std::vector<std::string>{"Otto", "Otto", "Paul"}));
+
+  ASSERT_EQ(set.FindCallSign("DL3ZZ"), CDaten::Find::Found);
+  ASSERT_TRUE(set.Edit());
+  set.fields.name = "Peter";
+  EXPECT_TRUE(set.Update()) << set.LastError();
+  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
+            (std::vector<std::string>{"Otto", "Otto", "Peter"}));
+}
+
 }  // namespace
 }  // namespace korva::test

@@ -63,8 +63,8 @@ OdbcConfig::~OdbcConfig() {
   Write();
 }
 
-void OdbcConfig::AddSqlite(const std::string& dsn, const std::string& file) {
-  sources_ += "[" + dsn + "]\nDriver=KORVA SQLite3\nDatabase=" + file + "\n\n";
+void OdbcConfig::AddSqlite(const std::string& dsn, const std::string& file, const std::string& options) {
+  sources_ += "[" + dsn + "]\nDriver=KORVA SQLite3\nDatabase=" + file + "\n" + options + "\n";
   Write();
 }
 

@@ -29,7 +29,8 @@ class OdbcConfig {
  public:
   OdbcConfig();
   ~OdbcConfig();
-  void AddSqlite(const std::string& dsn, const std::string& file);
+  // `options`: more lines of the data source, "Key=Value" each.
+  void AddSqlite(const std::string& dsn, const std::string& file, const std::string& options = "");
   void AddPostgres(const std::string& dsn, const PostgresServer& server);
   // unixODBC keeps what it read about a data source for 20 seconds, so a
   // test process never gives one name a second meaning: each test names
