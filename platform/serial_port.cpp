@@ -326,7 +326,9 @@ bool SerialPort::ReadFile(void* buffer, DWORD size, DWORD* read) {
       const long long gap_end = NowMs() + to.ReadIntervalTimeout;
       deadline = deadline == kNoDeadline ? gap_end : std::min(deadline, gap_end);
     }
+    read_waiting_ = true;
     const Wait w = WaitFor(POLLIN, rx_wake_, rx_abort_, start, deadline);
+    read_waiting_ = false;
     if (w == Wait::Failed) return false;
     hung_up = w == Wait::HungUp;
     if (w != Wait::Ready && !hung_up) break;
@@ -360,7 +362,10 @@ bool SerialPort::WriteFile(const void* buffer, DWORD size, DWORD* written) {
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-    if (WaitFor(POLLOUT, tx_wake_, tx_abort_, start, deadline) != Wait::Ready) return false;
+    write_waiting_ = true;
+    const Wait w = WaitFor(POLLOUT, tx_wake_, tx_abort_, start, deadline);
+    write_waiting_ = false;
+    if (w != Wait::Ready) return false;
   }
   // Complete means sent: wait until the device's output queue is empty (a
   // purge or the write time-out still ends the wait).

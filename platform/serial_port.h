@@ -139,6 +139,10 @@ class SerialPort {
   // write time-out passes or a purge aborts it; *written holds what went out.
   bool WriteFile(const void* buffer, DWORD size, DWORD* written);
   bool PurgeComm(DWORD flags);
+  // A read waits for bytes, a write for room: what a test waits for before
+  // it takes the device away or ends the call.
+  bool ReadWaiting() const { return read_waiting_; }
+  bool WriteWaiting() const { return write_waiting_; }
   // Sends one byte at once, ahead of what a pending write still holds.
   bool TransmitCommChar(char c);
 
@@ -150,6 +154,8 @@ class SerialPort {
 
   std::atomic<int> fd_{-1};
   std::atomic<bool> closing_{false};
+  std::atomic<bool> read_waiting_{false};
+  std::atomic<bool> write_waiting_{false};
   int rx_wake_ = -1;  // eventfd: a purge wakes the pending read
   int tx_wake_ = -1;  // eventfd: a purge wakes the pending write
   std::atomic<unsigned> rx_abort_{0};

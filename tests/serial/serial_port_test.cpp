@@ -55,6 +55,15 @@ class SerialPortTest : public testing::Test {
   void MasterWrite(std::vector<BYTE> bytes) {
     ASSERT_EQ(::write(pty_.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // A read (or a write) on another thread has come to wait for the device.
+  bool WaitUntilWaiting(bool write = false) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!(write ? port_.WriteWaiting() : port_.ReadWaiting())) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
   korva::PseudoTerminal pty_;
   korva::SerialPort port_;
 };
@@ -178,7 +187,7 @@ TEST_F(SerialPortTest, PurgeWakesABlockedReadAndABlockedWriteOnAnotherThread) {
     const bool ok = port_.ReadFile(buf, sizeof buf, &n);
     return std::make_pair(ok, n);
   });
-  EXPECT_EQ(reader.wait_for(200ms), std::future_status::timeout);
+  ASSERT_TRUE(WaitUntilWaiting());
   port_.PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);  // the other direction leaves it waiting
   EXPECT_EQ(reader.wait_for(200ms), std::future_status::timeout);
   port_.PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
@@ -192,7 +201,7 @@ TEST_F(SerialPortTest, PurgeWakesABlockedReadAndABlockedWriteOnAnotherThread) {
     const bool ok = port_.WriteFile(block.data(), static_cast<DWORD>(block.size()), &n);
     return std::make_pair(ok, n);
   });
-  EXPECT_EQ(writer.wait_for(200ms), std::future_status::timeout);
+  ASSERT_TRUE(WaitUntilWaiting(/*write=*/true));
   port_.PurgeComm(PURGE_TXABORT);
   ASSERT_EQ(writer.wait_for(5s), std::future_status::ready);
   const auto [ok, written] = writer.get();
@@ -215,7 +224,7 @@ TEST_F(SerialPortTest, WholeBlocksAndSingleBytesArriveAndAVanishedDeviceFailsAtO
     DWORD got = 0;
     return port_.ReadFile(buf, sizeof buf, &got);
   });
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntilWaiting());
   pty_.CloseMaster();
   ASSERT_EQ(reader.wait_for(5s), std::future_status::ready);
   EXPECT_FALSE(reader.get());
@@ -230,7 +239,7 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsAPendingRead) {
     DWORD got = 0;
     return port_.ReadFile(buf, sizeof buf, &got);
   });
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitUntilWaiting());
   port_.Close();
   ASSERT_EQ(reader.wait_for(5s), std::future_status::ready);
   EXPECT_FALSE(reader.get());

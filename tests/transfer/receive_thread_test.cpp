@@ -229,8 +229,7 @@ TEST_F(ReceiveTest, TheNewWindowCommandEndsTheThreadAndOpensAWindow) {
   StartPeer(std::nullopt);  // silent: the thread waits in its read
   SelectMode(M1);
   ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty() && ComPort.ReadWaiting(); }));
 
   const auto start = std::chrono::steady_clock::now();
   OnNewReceiveWindow([this] { OpenWindow(); });
