@@ -36,13 +36,15 @@ const Command kCommands[] = {
      "as it is (no call sign) in MODE: M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64. The\n"
      "converter is on --port COMn (mapped as the program maps it) or --device PATH, else on\n"
      "the program's port. --sc3: the converter is an SC3 (default TQ); --eprom: its EPROM set\n"
-     "(default B). Ctrl+C stops the transmission and tells the converter so.",
+     "(default B). Ctrl+C stops the transmission and tells the converter so. Ends with 1 when\n"
+     "the transmission failed (\"Tx Error !!\": the port, or a converter that could not go on).",
      RunSend},
     {"receive", "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]",
      "receive pictures from the converter into BMP files",
-     "Switches the converter to MODE and to receiving, and writes each complete picture into\n"
-     "DIR as Receive_<n>.bmp, passing over numbers in use. A picture is complete when the next\n"
-     "one starts after more than the program's minimum picture lines (\"Min. Bild\", 180).\n"
+     "Switches the converter to MODE and to receiving, and writes each picture into DIR as\n"
+     "Receive_<n>.bmp, passing over numbers in use, as soon as its last line is in, or when the\n"
+     "next one starts after more than the program's minimum picture lines (\"Min. Bild\", 180);\n"
+     "a picture that more lines still come into is written again.\n"
      "Stops after N pictures, or on Ctrl+C (keeping a picture in progress that is long\n"
      "enough); reception is then switched off. --archive DIR: each picture also goes into DIR\n"
      "as the program archives it (YYYY-MM-DD_HHMMSS_<mode>.png; the profile's \"MaxBilder\").",

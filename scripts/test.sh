@@ -15,7 +15,8 @@ started=$SECONDS
 step() { printf '\n==== %s (%d s so far) ====\n' "$*" $((SECONDS - started)); }
 
 step "build and test (default)"
-cmake --preset default >/dev/null
+# The run command may have left tests and benchmarks switched off in this build.
+cmake --preset default -DKORVA_BUILD_TESTS=ON -DKORVA_BUILD_BENCH=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
