@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -22,6 +21,7 @@
 #include <utility>
 
 #include "picture/frame.h"
+#include "platform/translation.h"
 
 namespace korva {
 namespace {
@@ -206,7 +206,11 @@ void PictureArchive::Run() {
       Prune();
     } else if (!reported_) {
       reported_ = true;
-      if (report_) report_("Empfangene Bilder können nicht archiviert werden:\n" + folder_ + "\n" + error);
+      // Translated line by line where it is shown.
+      if (report_) {
+        report_(std::string(KORVA_TR_NOOP("Message", "Empfangene Bilder können nicht archiviert werden:")) + "\n" +
+                folder_ + "\n" + error);
+      }
     }
     lock.lock();
     --unfinished_;

@@ -6,7 +6,8 @@
 #                             include/korva/
 #   lib/<arch>/korva32/       libkorva_jpg.so, which only the programs use
 #   share/korva32/            tips, splash and bulb, found by the program
-#                             beside its bin folder
+#                             beside its bin folder; translations/ the
+#                             English translation
 #   share/icons, applications, metainfo, man, doc/korva32
 # The programs find both library folders relative to their own place, so any
 # prefix works (cmake --install ... --prefix DIR). The presets configure for
@@ -56,12 +57,16 @@ korva_pkg_config(korva_pcd "KORVA_PCD: Photo CD reader for DIBs" "korva_platform
 
 if(TARGET korva_data)
   set(share ${CMAKE_BINARY_DIR}/share)
-  install(FILES ${share}/korva32/tips.txt ${share}/korva32/splash.png ${share}/korva32/bulb.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/korva32)
+  install(FILES ${share}/korva32/tips.txt ${share}/korva32/tips.en.txt ${share}/korva32/splash.png
+    ${share}/korva32/bulb.png DESTINATION ${CMAKE_INSTALL_DATADIR}/korva32)
   install(DIRECTORY ${share}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
     FILES_MATCHING PATTERN "korva32.*")
   install(FILES data/org.korva32.korva32.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/org.korva32.korva32.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+if(TARGET korva32_translations)
+  install(FILES ${CMAKE_BINARY_DIR}/share/korva32/translations/korva32_en.qm DESTINATION ${CMAKE_INSTALL_DATADIR}/korva32/translations)
 endif()
 
 if(TARGET korva_man_pages)

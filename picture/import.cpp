@@ -10,6 +10,7 @@
 #include "picture/picture.h"
 #include "picture/program_message.h"
 #include "platform/global_memory.h"
+#include "platform/translation.h"
 
 namespace korva {
 
@@ -86,7 +87,7 @@ HDIB ReadPictureFile(const std::string& fullPath) {
     case PictureFormat::None:
       break;
   }
-  ShowProgramMessage("Falsches Fileformat");
+  ShowProgramMessage(KORVA_TR_NOOP("Message", "Falsches Fileformat"));
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "picture/program_message.h"
+#include "platform/translation.h"
 
 static_assert(std::endian::native == std::endian::little, "the frame is written as it lies in memory");
 
@@ -38,9 +39,9 @@ CPicture::~CPicture() = default;
 BOOL CPicture::CanClose(bool sendRunning, bool receiveRunning) const {
   if (busy == 0) return TRUE;
   if (sendRunning) {
-    korva::ShowProgramMessage(" Dieses Fenster wird gesendet");
+    korva::ShowProgramMessage(KORVA_TR_NOOP("Message", " Dieses Fenster wird gesendet"));
   } else if (receiveRunning) {
-    korva::ShowProgramMessage(" In dieses Fenster wird empfangen");
+    korva::ShowProgramMessage(KORVA_TR_NOOP("Message", " In dieses Fenster wird empfangen"));
   }
   return FALSE;
 }

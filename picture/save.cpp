@@ -10,6 +10,7 @@
 #include "picture/file_names.h"
 #include "picture/picture.h"
 #include "picture/program_message.h"
+#include "platform/translation.h"
 
 namespace korva {
 
@@ -36,7 +37,7 @@ fs::path FileBehind(const std::string& name) {
 
 BOOL SavePicture(const CPicture& picture, const std::string& fullPath) {
   if (!NamesExtension(UpperCased(fullPath), ".BMP")) {
-    ShowProgramMessage("Falsches Fileformat");
+    ShowProgramMessage(KORVA_TR_NOOP("Message", "Falsches Fileformat"));
     return FALSE;
   }
   const std::string target = FileBehind(fullPath).string();

@@ -12,6 +12,8 @@ run_packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc unixodbc-dev
   libsimpleini-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libjpeg62-turbo-dev
+  # the English translation: lupdate and lrelease check and build it at build time
+  qt6-l10n-tools qt6-tools-dev
   # the SSTV modem of the software converter: DSP and audio files
   libliquid-dev libsndfile1-dev
   # the converter on the air: sound cards (through ALSA to PulseAudio too) and rig control

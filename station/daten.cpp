@@ -9,9 +9,10 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <array>
 #include <filesystem>
+
+#include "platform/translation.h"
 
 using korva::DataSource;
 using korva::StationRecord;
@@ -22,16 +23,19 @@ const std::array<const char*, 8> kColumns = {"Rufzeichen", "Name", "QTH", "DOK",
 
 constexpr int kColumnWidth = 255;  // characters of every text column
 
-const char* const kNoCurrentRecord = "Kein aktueller Datensatz.";
-const char* const kNothingToWrite = "Kein neuer oder bearbeiteter Datensatz.";
-const char* const kRecordGone =
-    "Der Datensatz ist nicht mehr da: er wurde inzwischen geändert oder gelöscht. Bitte das Rufzeichen neu "
-    "eingeben.";
-const char* const kRecordNotUnique =
-    "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. Nichts wurde geändert.";
+// Shown in a message box, which translates them.
+const char* const kNoCurrentRecord = KORVA_TR_NOOP("Message", "Kein aktueller Datensatz.");
+const char* const kNothingToWrite = KORVA_TR_NOOP("Message", "Kein neuer oder bearbeiteter Datensatz.");
+const char* const kRecordGone = KORVA_TR_NOOP("Message",
+                                              "Der Datensatz ist nicht mehr da: er wurde inzwischen geändert oder "
+                                              "gelöscht. Bitte das Rufzeichen neu eingeben.");
+const char* const kRecordNotUnique = KORVA_TR_NOOP(
+    "Message", "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. Nichts wurde geändert.");
+// Translated here, since the number goes in.
 const char* const kRecordNotUniqueChanged =
-    "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. %1 Zeilen wurden geändert; "
-    "die Datenquelle kann das nicht zurücknehmen.";
+    KORVA_TR_NOOP("Message",
+                  "Der Datensatz ist nicht eindeutig: mehrere Zeilen der Tabelle gleichen ihm. %1 Zeilen wurden "
+                  "geändert; die Datenquelle kann das nicht zurücknehmen.");
 
 QString Table() { return QString::fromLatin1(korva::kStationTable); }
 
@@ -156,7 +160,9 @@ std::string CDaten::Connect() {
   db.setDatabaseName(QString::fromStdString(source_.name));
   if (!db.open()) {
     const std::string text = ErrorText(db.lastError());
-    return text.empty() ? "Die Datenquelle \"" + source_.name + "\" kann nicht geöffnet werden." : text;
+    return text.empty() ? korva::Arg(korva::Translated("Message", "Die Datenquelle \"%1\" kann nicht geöffnet werden."),
+                                     source_.name)
+                        : text;
   }
   if (!embedded) {
     const std::string dbms = OdbcInfo(db, SQL_DBMS_NAME);
@@ -205,7 +211,9 @@ bool CDaten::ProbeTable() {
 
 bool CDaten::Fail(const QSqlError& error) {
   last_error_ = ErrorText(error);
-  if (last_error_.empty()) last_error_ = "Die Datenquelle \"" + source_.name + "\" antwortet nicht.";
+  if (last_error_.empty()) {
+    last_error_ = korva::Arg(korva::Translated("Message", "Die Datenquelle \"%1\" antwortet nicht."), source_.name);
+  }
   broken_ = true;
   return false;
 }
@@ -451,7 +459,7 @@ bool CDaten::UpdateCurrent() {
   if (changed > 1) {
     // Twins came in between the count and the change.
     if (transaction && db.rollback()) return Refuse(kRecordNotUnique);
-    last_error_ = QString::fromUtf8(kRecordNotUniqueChanged).arg(changed).toStdString();
+    last_error_ = korva::Arg(korva::Translated("Message", kRecordNotUniqueChanged), std::to_string(changed));
     return false;
   }
   if (transaction && !db.commit()) return Fail(db.lastError());

@@ -6,6 +6,7 @@
 #include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "platform/message_box.h"
+#include "platform/translation.h"
 #include "transfer/picture_repair.h"
 #include "transfer/receive_thread.h"
 #include "transfer/window_flags.h"
@@ -41,7 +42,8 @@ void CReceiveView::OnFirstPaint() {
 
 void CReceiveView::OnSend() {
   if (!ToggleSend()) return;
-  if (MessageBox(nullptr, " Wollen Sie das empfangene Bild senden?", kAppCaption, MB_YESNO) != IDYES) {
+  if (MessageBox(nullptr, KORVA_TR_NOOP("Message", " Wollen Sie das empfangene Bild senden?"), kAppCaption, MB_YESNO) !=
+      IDYES) {
     SendOn = 0;
     return;
   }

@@ -6,9 +6,17 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, cons
   CommandLineInfo info;
   if (platform == "offscreen" || platform == "minimal") info.show_splash = false;
   bool opening = false;
+  bool language_next = false;
   for (const std::string& argument : arguments) {
     if (opening) {
       info.open_files.push_back(argument);
+    } else if (language_next) {
+      info.language = argument;
+      language_next = false;
+    } else if (argument == "--lang") {
+      language_next = true;
+    } else if (argument.starts_with("--lang=")) {
+      info.language = argument.substr(7);
     } else if (argument == "--open") {
       opening = true;
     } else if (argument == "-nosplash" || argument == "--nosplash") {
@@ -25,7 +33,7 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, cons
 }
 
 const char* CommandLineHelp() {
-  return "Usage: korva32 [-nosplash] [--converter] [--open FILE...]\n"
+  return "Usage: korva32 [-nosplash] [--converter] [--lang de|en] [--open FILE...]\n"
          "The SSTV station program: it drives an SSTV converter on a serial port, receives\n"
          "pictures from it into receive windows and sends pictures to it from picture\n"
          "windows; around that it opens, fits and labels pictures (BMP, TIFF, PCX, Photo CD,\n"
@@ -38,6 +46,10 @@ const char* CommandLineHelp() {
          "      --converter        run the software converter korva-converter for every\n"
          "                         COM port, on the sound card of the settings' [Converter]\n"
          "                         section or else as the demo converter with test pictures\n"
+         "      --lang de|en       the language of the windows, German or English; without\n"
+         "                         it the settings' [Start] Sprache=de|en chooses, else the\n"
+         "                         locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): German for\n"
+         "                         German locales, English for every other\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"

@@ -15,6 +15,7 @@ struct CommandLineInfo {
   bool show_help = false;
   bool show_version = false;
   bool own_converter = false;  // "--converter": the program's own converter whatever the profile says
+  std::string language;        // "--lang de|en" (as given; checked where the language is chosen)
   std::vector<std::string> open_files;
 };
 

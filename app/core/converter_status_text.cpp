@@ -1,12 +1,14 @@
 #include "app/core/converter_status_text.h"
 
+#include "platform/translation.h"
+
 namespace korva {
 
 namespace {
 
-std::string Device(const char* side, const std::string& name, int rate, bool lost) {
-  std::string text = std::string(side) + " " + name;
-  if (lost) return text + " fehlt";
+std::string Device(const std::string& side, const std::string& name, int rate, bool lost) {
+  std::string text = side + " " + name;
+  if (lost) return text + " " + Translated("ConverterStatus", "fehlt");
   if (rate > 0) text += " (" + std::to_string(rate) + " Hz)";
   return text;
 }
@@ -14,24 +16,26 @@ std::string Device(const char* side, const std::string& name, int rate, bool los
 }  // namespace
 
 std::string StatusText(const status::ConverterState& s) {
-  std::string text = "Konverter: ";
-  if (s.transmitting) text += "sendet";
-  else if (s.receiving) text += "empfängt";
-  else text += "bereit";
-  if (s.input.empty() && s.output.empty()) return text + ", Testbilder";
-  if (!s.input.empty()) text += ", " + Device("Empfang von", s.input, s.input_rate, s.input_lost);
+  std::string text = Translated("ConverterStatus", "Konverter") + ": ";
+  if (s.transmitting) text += Translated("ConverterStatus", "sendet");
+  else if (s.receiving) text += Translated("ConverterStatus", "empfängt");
+  else text += Translated("ConverterStatus", "bereit");
+  if (s.input.empty() && s.output.empty()) return text + ", " + Translated("ConverterStatus", "Testbilder");
+  if (!s.input.empty()) {
+    text += ", " + Device(Translated("ConverterStatus", "Empfang von"), s.input, s.input_rate, s.input_lost);
+  }
   if (!s.output.empty()) {
-    text += ", " + Device("Senden auf", s.output, s.output_rate, s.output_lost);
-    text += std::string(", PTT ") + (s.keyed ? "an" : "aus");
+    text += ", " + Device(Translated("ConverterStatus", "Senden auf"), s.output, s.output_rate, s.output_lost);
+    text += ", PTT " + (s.keyed ? Translated("ConverterStatus", "an") : Translated("ConverterStatus", "aus"));
   }
   return text;
 }
 
 std::string ErrorText(const status::ConverterError& error) {
-  std::string side = "Konverter";
+  std::string side = Translated("ConverterStatus", "Konverter");
   if (error.what == "ptt") side = "PTT";
-  else if (error.what == "input") side = "Empfang";
-  else if (error.what == "output") side = "Senden";
+  else if (error.what == "input") side = Translated("ConverterStatus", "Empfang");
+  else if (error.what == "output") side = Translated("ConverterStatus", "Senden");
   return side + ": " + error.text;
 }
 

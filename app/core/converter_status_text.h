@@ -1,5 +1,5 @@
 // What the status bar says about the program's own converter, from what
-// its status channel reports.
+// its status channel reports, in the program's language.
 #pragma once
 
 #include <string>

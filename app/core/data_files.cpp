@@ -56,8 +56,13 @@ std::string FindIconFile(const std::string& name) {
 }
 
 std::vector<std::string> TipsFileCandidates() {
-  std::vector<std::string> candidates = {kTipsFileName};
-  for (const std::string& folder : DataFolders()) candidates.push_back(folder + "/" + kTipsFileName);
+  std::vector<std::string> places = {""};
+  for (const std::string& folder : DataFolders()) places.push_back(folder + "/");
+  std::vector<std::string> candidates;
+  for (const std::string& place : places) {
+    if (CurrentLanguage() == Language::English) candidates.push_back(place + kEnglishTipsFileName);
+    candidates.push_back(place + kTipsFileName);
+  }
   return candidates;
 }
 

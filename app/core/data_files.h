@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/language.h"
+
 namespace korva {
 
 inline constexpr const char* kTipsFileName = "tips.txt";
+inline constexpr const char* kEnglishTipsFileName = "tips.en.txt";
 
 std::vector<std::string> DataFolders();
 
@@ -22,7 +25,9 @@ std::string FindDataFile(const std::string& name);
 std::string FindIconFile(const std::string& name);
 
 // Where the tips file is looked for: the current directory first, as the
-// program always did, then the data folders.
+// program always did, then the data folders. In English each place offers
+// its English tips before its tips.txt, so that a user's own tips.txt
+// still comes before the English tips the program ships.
 std::vector<std::string> TipsFileCandidates();
 
 }  // namespace korva

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "app/core/data_files.h"
+#include "platform/translation.h"
 
 namespace korva {
 
 inline constexpr const char* kTipSection = "Tip";
-inline constexpr const char* kTipsFileMissing = "Tips file ist nicht vorhanden in der Directory";
-inline constexpr const char* kTipsFileError = "Error beim lesen vom Tips File";
+// Shown as the tip, and the second as a message as well.
+inline constexpr const char* kTipsFileMissing =
+    KORVA_TR_NOOP("Message", "Tips file ist nicht vorhanden in der Directory");
+inline constexpr const char* kTipsFileError = KORVA_TR_NOOP("Message", "Error beim lesen vom Tips File");
 inline constexpr int kMaxTipLine = 999;  // longer lines come as several tips
 
 class TipReader {

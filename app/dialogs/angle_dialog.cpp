@@ -8,12 +8,12 @@
 #include "platform/message_box.h"
 
 CAngleDlg::CAngleDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Winkel"));
+  setWindowTitle(tr("Winkel"));
   auto* layout = new QFormLayout(this);
   step_ = korva::ui::NewFieldEdit(this, 1027);
   angle_ = korva::ui::NewFieldEdit(this, 1026);
-  layout->addRow(QStringLiteral("Winkeländerung:"), step_);
-  layout->addRow(QStringLiteral("Winkel für die Schrift eingeben:"), angle_);
+  layout->addRow(tr("Winkeländerung:"), step_);
+  layout->addRow(tr("Winkel für die Schrift eingeben:"), angle_);
   layout->addRow(korva::ui::NewOkCancel(this));
 }
 

@@ -25,10 +25,10 @@ CCallSignDlg::CCallSignDlg(QWidget* parent) : QDialog(parent) {
   vertical_ = korva::ui::NewFieldEdit(this, 1026);
   call_sign_ = korva::ui::NewFieldEdit(this, 1030);
   call_sign_->setMaxLength(kMaxCallSign);
-  layout->addRow(QStringLiteral("Rufzeichengröße:"), size_);
-  layout->addRow(QStringLiteral("Rufzeichenposition Horizontal:"), horizontal_);
-  layout->addRow(QStringLiteral("Rufzeichenposition Vertical:"), vertical_);
-  layout->addRow(QStringLiteral("Rufzeichen:"), call_sign_);
+  layout->addRow(tr("Rufzeichengröße:"), size_);
+  layout->addRow(tr("Rufzeichenposition Horizontal:"), horizontal_);
+  layout->addRow(tr("Rufzeichenposition Vertical:"), vertical_);
+  layout->addRow(tr("Rufzeichen:"), call_sign_);
   layout->addRow(korva::ui::NewOkCancel(this));
   call_sign_->setFocus();
 }

@@ -21,11 +21,11 @@ using korva::StationAudio;
 namespace {
 
 constexpr const char* kPttKinds[][2] = {
-    {"none", "keine (VOX)"},
-    {"rts", "RTS einer seriellen Schnittstelle"},
-    {"dtr", "DTR einer seriellen Schnittstelle"},
-    {"cat", "CAT des Funkgeräts (Hamlib)"},
-    {"rigctld", "rigctld (Hamlib im Netz)"},
+    {"none", QT_TRANSLATE_NOOP("CConverterDlg", "keine (VOX)")},
+    {"rts", QT_TRANSLATE_NOOP("CConverterDlg", "RTS einer seriellen Schnittstelle")},
+    {"dtr", QT_TRANSLATE_NOOP("CConverterDlg", "DTR einer seriellen Schnittstelle")},
+    {"cat", QT_TRANSLATE_NOOP("CConverterDlg", "CAT des Funkgeräts (Hamlib)")},
+    {"rigctld", QT_TRANSLATE_NOOP("CConverterDlg", "rigctld (Hamlib im Netz)")},
 };
 constexpr const char* kDefaultRigctld = "localhost:4532";
 
@@ -76,18 +76,18 @@ QString KindOf(const std::string& ptt) {
 CConverterDlg::CConverterDlg(const QList<korva::ui::SoundDevice>& devices, const QList<korva::ui::RigModel>& rigs,
                              QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Soundkarte und PTT"));
+  setWindowTitle(tr("Soundkarte und PTT"));
   auto* form = new QFormLayout(this);
   choice_ = new QComboBox(this);
   choice_->setObjectName(QStringLiteral("choice"));
-  choice_->addItem(QString::fromUtf8(kChoiceSoundCard), static_cast<int>(ConverterChoice::SoundCard));
-  choice_->addItem(QString::fromUtf8(kChoiceDemo), static_cast<int>(ConverterChoice::Demo));
-  choice_->addItem(QString::fromUtf8(kChoiceBox), static_cast<int>(ConverterChoice::Box));
+  choice_->addItem(tr(kChoiceSoundCard), static_cast<int>(ConverterChoice::SoundCard));
+  choice_->addItem(tr(kChoiceDemo), static_cast<int>(ConverterChoice::Demo));
+  choice_->addItem(tr(kChoiceBox), static_cast<int>(ConverterChoice::Box));
   input_ = DeviceChoice(devices, true, "input", this);
   output_ = DeviceChoice(devices, false, "output", this);
   ptt_ = new QComboBox(this);
   ptt_->setObjectName(QStringLiteral("ptt"));
-  for (const auto& kind : kPttKinds) ptt_->addItem(QString::fromUtf8(kind[1]), QString::fromLatin1(kind[0]));
+  for (const auto& kind : kPttKinds) ptt_->addItem(tr(kind[1]), QString::fromLatin1(kind[0]));
   ptt_port_ = new QLineEdit(this);
   ptt_port_->setObjectName(QStringLiteral("ptt-port"));
   ptt_port_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
@@ -107,12 +107,12 @@ CConverterDlg::CConverterDlg(const QList<korva::ui::SoundDevice>& devices, const
   rig_speed_ = new QSpinBox(this);
   rig_speed_->setObjectName(QStringLiteral("rig-speed"));
   rig_speed_->setRange(0, 1000000);
-  rig_speed_->setSpecialValueText(QStringLiteral("Vorgabe"));
+  rig_speed_->setSpecialValueText(tr("Vorgabe"));
   lead_ = new QSpinBox(this);
   lead_->setObjectName(QStringLiteral("ptt-lead"));
   lead_->setRange(0, 5000);
   lead_->setSuffix(QStringLiteral(" ms"));
-  test_ = new QPushButton(QStringLiteral("PTT testen"), this);
+  test_ = new QPushButton(tr("PTT testen"), this);
   test_result_ = new QLabel(this);
   test_result_->setObjectName(QStringLiteral("ptt-result"));
   test_result_->setWordWrap(true);
@@ -120,15 +120,15 @@ CConverterDlg::CConverterDlg(const QList<korva::ui::SoundDevice>& devices, const
   test_row->addWidget(test_);
   test_row->addWidget(test_result_, 1);
 
-  form->addRow(QStringLiteral("Konverter"), choice_);
-  form->addRow(QStringLiteral("Empfang von"), input_);
-  form->addRow(QStringLiteral("Senden auf"), output_);
+  form->addRow(tr("Konverter"), choice_);
+  form->addRow(tr("Empfang von"), input_);
+  form->addRow(tr("Senden auf"), output_);
   form->addRow(QStringLiteral("PTT"), ptt_);
-  form->addRow(QStringLiteral("Schnittstelle"), ptt_port_);
+  form->addRow(tr("Schnittstelle"), ptt_port_);
   form->addRow(QStringLiteral("rigctld"), rigctld_);
-  form->addRow(QStringLiteral("Funkgerät (Hamlib)"), rig_);
-  form->addRow(QStringLiteral("Baudrate (CAT)"), rig_speed_);
-  form->addRow(QStringLiteral("PTT-Vorlauf"), lead_);
+  form->addRow(tr("Funkgerät (Hamlib)"), rig_);
+  form->addRow(tr("Baudrate (CAT)"), rig_speed_);
+  form->addRow(tr("PTT-Vorlauf"), lead_);
   form->addRow(test_row);
   form->addRow(korva::ui::NewOkCancel(this));
 
@@ -138,9 +138,9 @@ CConverterDlg::CConverterDlg(const QList<korva::ui::SoundDevice>& devices, const
   connect(&test_process_, &QProcess::finished, this, [this] {
     const QString said = QString::fromLocal8Bit(test_process_.readAllStandardOutput()).trimmed();
     if (test_process_.exitStatus() == QProcess::NormalExit && test_process_.exitCode() == 0) {
-      test_result_->setText(QStringLiteral("PTT an und wieder aus: in Ordnung"));
+      test_result_->setText(tr("PTT an und wieder aus: in Ordnung"));
     } else {
-      test_result_->setText(QStringLiteral("PTT: ") + (said.isEmpty() ? QStringLiteral("kein Ergebnis") : said));
+      test_result_->setText(QStringLiteral("PTT: ") + (said.isEmpty() ? tr("kein Ergebnis") : said));
     }
     UpdateEnabled();
   });
@@ -231,7 +231,7 @@ bool CConverterDlg::Refuse(QWidget* field, const QString& text) {
 
 void CConverterDlg::TestPtt() {
   const StationAudio s = Fields();
-  test_result_->setText(QStringLiteral("PTT wird getestet ..."));
+  test_result_->setText(tr("PTT wird getestet ..."));
   test_process_.start(korva::ui::ConverterProgram(),
                       QStringList{QStringLiteral("--test-ptt")} + korva::ui::ToArguments(korva::PttOptions(s)),
                       QIODevice::ReadOnly);
@@ -242,17 +242,17 @@ void CConverterDlg::accept() {
   const StationAudio s = Fields();
   if (choice_->currentData().toInt() == static_cast<int>(ConverterChoice::SoundCard)) {
     if (s.input.empty() && s.output.empty()) {
-      Refuse(input_, QStringLiteral("Bitte ein Gerät zum Empfangen oder zum Senden wählen."));
+      Refuse(input_, tr("Bitte ein Gerät zum Empfangen oder zum Senden wählen."));
       return;
     }
     const QString kind = ptt_->currentData().toString();
     if ((kind == QStringLiteral("rts") || kind == QStringLiteral("dtr") || kind == QStringLiteral("cat")) &&
         s.output.size() > 0 && ptt_port_->text().trimmed().isEmpty()) {
-      Refuse(ptt_port_, QStringLiteral("Bitte die Schnittstelle für die PTT angeben."));
+      Refuse(ptt_port_, tr("Bitte die Schnittstelle für die PTT angeben."));
       return;
     }
     if (kind == QStringLiteral("cat") && !s.output.empty() && s.rig == 0) {
-      Refuse(rig_, QStringLiteral("Bitte das Funkgerät aus der Liste wählen."));
+      Refuse(rig_, tr("Bitte das Funkgerät aus der Liste wählen."));
       return;
     }
     // What changed is tried with the converter: devices found, PTT there.
@@ -272,7 +272,7 @@ void CConverterDlg::accept() {
       const QStringList problems = korva::ui::CheckStation(options);
       korva::ShowArrowCursor();
       if (!problems.isEmpty()) {
-        Refuse(choice_, QStringLiteral("Das geht so nicht:\n") + problems.join('\n'));
+        Refuse(choice_, tr("Das geht so nicht:") + QLatin1Char('\n') + problems.join('\n'));
         return;
       }
     }

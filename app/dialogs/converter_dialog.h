@@ -21,9 +21,10 @@ class QSpinBox;
 
 // The three converters a station may use, as the dialogs offer them.
 enum class ConverterChoice { SoundCard, Demo, Box };
-inline constexpr const char* kChoiceSoundCard = "Soundkarte (Software-Konverter)";
-inline constexpr const char* kChoiceDemo = "Demo-Konverter mit Testbildern";
-inline constexpr const char* kChoiceBox = "Konverter-Gerät an einer seriellen Schnittstelle";
+inline constexpr const char* kChoiceSoundCard = QT_TRANSLATE_NOOP("CConverterDlg", "Soundkarte (Software-Konverter)");
+inline constexpr const char* kChoiceDemo = QT_TRANSLATE_NOOP("CConverterDlg", "Demo-Konverter mit Testbildern");
+inline constexpr const char* kChoiceBox =
+    QT_TRANSLATE_NOOP("CConverterDlg", "Konverter-Gerät an einer seriellen Schnittstelle");
 
 class CConverterDlg : public QDialog {
   Q_OBJECT

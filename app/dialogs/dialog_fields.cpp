@@ -1,5 +1,6 @@
 #include "app/dialogs/dialog_fields.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -12,8 +13,10 @@ namespace korva::ui {
 
 namespace {
 
-bool Refuse(QLineEdit* edit, const std::string& text) {
-  MessageBox(nullptr, text.c_str(), kAppCaption, MB_OK | MB_ICONEXCLAMATION);
+QString Tr(const char* text) { return QCoreApplication::translate("DialogFields", text); }
+
+bool Refuse(QLineEdit* edit, const QString& text) {
+  MessageBox(nullptr, text.toUtf8().constData(), kAppCaption, MB_OK | MB_ICONEXCLAMATION);
   edit->setFocus();
   edit->selectAll();
   return false;
@@ -24,10 +27,11 @@ bool Refuse(QLineEdit* edit, const std::string& text) {
 bool ReadIntField(QLineEdit* edit, int minimum, int maximum, int& value) {
   bool ok = false;
   const long long number = edit->text().trimmed().toLongLong(&ok);
-  if (!ok) return Refuse(edit, "Bitte geben Sie eine ganze Zahl ein.");
+  if (!ok) return Refuse(edit, Tr(QT_TRANSLATE_NOOP("DialogFields", "Bitte geben Sie eine ganze Zahl ein.")));
   if (number < minimum || number > maximum) {
-    return Refuse(edit, "Bitte geben Sie eine ganze Zahl zwischen " + std::to_string(minimum) + " und " +
-                            std::to_string(maximum) + " ein.");
+    return Refuse(edit, Tr(QT_TRANSLATE_NOOP("DialogFields", "Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein."))
+                            .arg(minimum)
+                            .arg(maximum));
   }
   value = static_cast<int>(number);
   return true;
@@ -35,7 +39,8 @@ bool ReadIntField(QLineEdit* edit, int minimum, int maximum, int& value) {
 
 bool ReadTextField(QLineEdit* edit, int maxChars, std::string& value) {
   if (edit->text().size() > maxChars) {
-    return Refuse(edit, "Bitte geben Sie nicht mehr als " + std::to_string(maxChars) + " Zeichen ein.");
+    return Refuse(
+        edit, Tr(QT_TRANSLATE_NOOP("DialogFields", "Bitte geben Sie nicht mehr als %1 Zeichen ein.")).arg(maxChars));
   }
   value = edit->text().toStdString();
   return true;

@@ -1,6 +1,7 @@
 #include "app/dialogs/first_start_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -9,9 +10,9 @@
 #include "app/framework/modal.h"
 
 CFirstStartDlg::CFirstStartDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Konverter"));
+  setWindowTitle(tr("Konverter"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Womit empfängt und sendet diese Station?"), this));
+  layout->addWidget(new QLabel(tr("Womit empfängt und sendet diese Station?"), this));
   choices_ = new QButtonGroup(this);
   const std::pair<const char*, ConverterChoice> entries[] = {
       {kChoiceSoundCard, ConverterChoice::SoundCard},
@@ -19,7 +20,7 @@ CFirstStartDlg::CFirstStartDlg(QWidget* parent) : QDialog(parent) {
       {kChoiceDemo, ConverterChoice::Demo},
   };
   for (const auto& [text, choice] : entries) {
-    auto* button = new QRadioButton(QString::fromUtf8(text), this);
+    auto* button = new QRadioButton(QCoreApplication::translate("CConverterDlg", text), this);
     choices_->addButton(button, static_cast<int>(choice));
     layout->addWidget(button);
   }

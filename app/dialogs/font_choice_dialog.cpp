@@ -26,12 +26,22 @@ struct NamedColour {
   COLORREF value;
 };
 constexpr NamedColour kColours[] = {
-    {"Schwarz", RGB(0, 0, 0)},         {"Dunkelrot", RGB(128, 0, 0)},   {"Grün", RGB(0, 128, 0)},
-    {"Oliv", RGB(128, 128, 0)},        {"Marineblau", RGB(0, 0, 128)},  {"Violett", RGB(128, 0, 128)},
-    {"Blaugrün", RGB(0, 128, 128)},    {"Grau", RGB(128, 128, 128)},    {"Silber", RGB(192, 192, 192)},
-    {"Rot", RGB(255, 0, 0)},           {"Hellgrün", RGB(0, 255, 0)},    {"Gelb", RGB(255, 255, 0)},
-    {"Blau", RGB(0, 0, 255)},          {"Fuchsie", RGB(255, 0, 255)},   {"Aqua", RGB(0, 255, 255)},
-    {"Weiß", RGB(255, 255, 255)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Schwarz"), RGB(0, 0, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Dunkelrot"), RGB(128, 0, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Grün"), RGB(0, 128, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Oliv"), RGB(128, 128, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Marineblau"), RGB(0, 0, 128)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Violett"), RGB(128, 0, 128)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Blaugrün"), RGB(0, 128, 128)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Grau"), RGB(128, 128, 128)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Silber"), RGB(192, 192, 192)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Rot"), RGB(255, 0, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Hellgrün"), RGB(0, 255, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Gelb"), RGB(255, 255, 0)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Blau"), RGB(0, 0, 255)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Fuchsie"), RGB(255, 0, 255)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Aqua"), RGB(0, 255, 255)},
+    {QT_TRANSLATE_NOOP("CFontChoiceDlg", "Weiß"), RGB(255, 255, 255)},
 };
 
 QIcon Swatch(COLORREF value) {
@@ -67,7 +77,7 @@ void StoreFont(const QFont& qfont, korva::LogicalFont& font) {
 }  // namespace korva::ui
 
 CFontChoiceDlg::CFontChoiceDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Schriftart"));
+  setWindowTitle(tr("Schriftart"));
   auto* layout = new QVBoxLayout(this);
   chooser_ = new QFontDialog(this);
   chooser_->setWindowFlags(Qt::Widget);
@@ -80,8 +90,8 @@ CFontChoiceDlg::CFontChoiceDlg(QWidget* parent) : QDialog(parent) {
   auto* row = new QHBoxLayout;
   colours_ = new QComboBox(this);
   colours_->setObjectName(QStringLiteral("colour"));
-  for (const NamedColour& c : kColours) colours_->addItem(Swatch(c.value), QString::fromUtf8(c.name), c.value);
-  auto* label = new QLabel(QStringLiteral("&Farbe:"), this);
+  for (const NamedColour& c : kColours) colours_->addItem(Swatch(c.value), tr(c.name), c.value);
+  auto* label = new QLabel(tr("&Farbe:"), this);
   label->setBuddy(colours_);
   row->addWidget(label);
   row->addWidget(colours_, 1);
@@ -93,7 +103,7 @@ void CFontChoiceDlg::ShowColour(COLORREF value) {
   int at = colours_->findData(value);
   if (at < 0) {
     // A colour chosen elsewhere (a colour dialog) keeps its own entry.
-    colours_->addItem(Swatch(value), QStringLiteral("Benutzerdefiniert"), value);
+    colours_->addItem(Swatch(value), tr("Benutzerdefiniert"), value);
     at = colours_->count() - 1;
   }
   colours_->setCurrentIndex(at);

@@ -26,7 +26,7 @@ QLabel* NewField(QWidget* parent, int controlId, const std::string& text) {
 
 CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("100"));
-  setWindowTitle(QStringLiteral("Info über KORVA32"));
+  setWindowTitle(tr("Info über KORVA32"));
   const char drive = korva::DriveLetter.empty() ? 'C' : korva::DriveLetter.front();
 
   auto* icon = new QLabel(this);
@@ -41,7 +41,7 @@ CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent) {
   layout->setHorizontalSpacing(12);
   layout->addWidget(icon, 0, 0, 3, 1);
   layout->addWidget(new QLabel(QStringLiteral("KORVA32, Version 1.2"), this), 0, 1, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Freier Speicher:"), this), 1, 1);
+  layout->addWidget(new QLabel(tr("Freier Speicher:"), this), 1, 1);
   layout->addWidget(NewField(this, 1000, korva::MemoryFigure(korva::AvailableMemoryKb())), 1, 2);
   layout->addWidget(
       NewField(this, 1001, korva::FreeSpaceFigure(korva::FreeDiskKb(korva::DriveRoot(drive)), drive)), 2, 2);

@@ -1,6 +1,7 @@
 #include "app/dialogs/port_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +18,7 @@
 namespace {
 
 QRadioButton* Radio(QWidget* parent, QButtonGroup* group, const char* text, int controlId, int value) {
-  auto* button = new QRadioButton(QString::fromUtf8(text), parent);
+  auto* button = new QRadioButton(QCoreApplication::translate("CComPortDlg", text), parent);
   button->setObjectName(QString::number(controlId));
   group->addButton(button, value);
   return button;
@@ -35,7 +36,7 @@ void Select(QButtonGroup* group, int value) {
 CComPortDlg::CComPortDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString());
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Geben Sie den COM Port ein."), this), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(tr("Geben Sie den COM Port ein."), this), 0, 0, 1, 2);
 
   auto* ports = new QVBoxLayout;
   port_ = new QButtonGroup(this);
@@ -48,17 +49,17 @@ CComPortDlg::CComPortDlg(QWidget* parent) : QDialog(parent) {
   eprom_ = new QButtonGroup(this);
   right->addWidget(Radio(this, eprom_, "EProm A", 1024, 0));
   right->addWidget(Radio(this, eprom_, "EProm B", 1025, 1));
-  auto* converter = new QGroupBox(QStringLiteral("Konverter"), this);
+  auto* converter = new QGroupBox(tr("Konverter"), this);
   auto* converter_layout = new QVBoxLayout(converter);
   type_ = new QButtonGroup(this);
-  converter_layout->addWidget(Radio(converter, type_, "TQ-Konverter", 1031, 0));
+  converter_layout->addWidget(Radio(converter, type_, QT_TRANSLATE_NOOP("CComPortDlg", "TQ-Konverter"), 1031, 0));
   converter_layout->addWidget(Radio(converter, type_, "SC3", 1023, 1));
   right->addWidget(converter);
   layout->addLayout(right, 1, 1);
 
-  layout->addWidget(new QLabel(QStringLiteral("Der IRQ darf nicht nochmal"), this), 2, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("benutzt werden.(Mouse)"), this), 3, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Min. Bildzeilen(180):"), this), 4, 0);
+  layout->addWidget(new QLabel(tr("Der IRQ darf nicht nochmal"), this), 2, 0, 1, 2);
+  layout->addWidget(new QLabel(tr("benutzt werden.(Mouse)"), this), 3, 0, 1, 2);
+  layout->addWidget(new QLabel(tr("Min. Bildzeilen(180):"), this), 4, 0);
   min_lines_ = korva::ui::NewFieldEdit(this, 1027);
   layout->addWidget(min_lines_, 4, 1);
 

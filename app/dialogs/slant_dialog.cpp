@@ -17,7 +17,7 @@ constexpr std::array<int, korva::kSlantCount> kCheckOrder = {0, 5, 6, 4, 1, 2, 3
 }  // namespace
 
 CSlantDlg::CSlantDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Schräglauf"));
+  setWindowTitle(tr("Schräglauf"));
   auto* layout = new QGridLayout(this);
   for (int i = 0; i < korva::kSlantCount; ++i) {
     const korva::SlantSetting& s = korva::kSlantSettings[i];

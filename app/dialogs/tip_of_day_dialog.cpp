@@ -1,6 +1,7 @@
 #include "app/dialogs/tip_of_day_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr const char* kHeading = "Wußten Sie schon ...";
+constexpr const char* kHeading = QT_TRANSLATE_NOOP("CTipOfDayDlg", "Wußten Sie schon ...");
+
+QString Heading() { return QCoreApplication::translate("CTipOfDayDlg", kHeading); }
 
 // Control 1000: the bulb with the heading beside it, on white.
 class TipHeading : public QWidget {
@@ -29,7 +32,9 @@ class TipHeading : public QWidget {
     font_.setPointSizeF(font_.pointSizeF() * 1.5);
     setMinimumHeight(bulb_.isNull() ? QFontMetrics(font_).height() : bulb_.height());
   }
-  QSize sizeHint() const override { return {bulb_.width() + QFontMetrics(font_).horizontalAdvance(kHeading) + 16, minimumHeight()}; }
+  QSize sizeHint() const override {
+    return {bulb_.width() + QFontMetrics(font_).horizontalAdvance(Heading()) + 16, minimumHeight()};
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -40,7 +45,7 @@ class TipHeading : public QWidget {
     painter.setFont(font_);
     painter.setPen(Qt::black);
     painter.drawText(QRect(bulb_.width() + 8, 0, width() - bulb_.width() - 8, height),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromUtf8(kHeading));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Heading());
   }
 
  private:
@@ -116,7 +121,15 @@ void CTipOfDayDlg::OnNextTip() {
   ShowTip();
 }
 
-void CTipOfDayDlg::ShowTip() { tip_->setText(DecodeTip(reader_.Tip())); }
+void CTipOfDayDlg::ShowTip() {
+  // The reader's own words when there is no tip to show.
+  const std::string& tip = reader_.Tip();
+  if (tip == korva::kTipsFileMissing || tip == korva::kTipsFileError) {
+    tip_->setText(QCoreApplication::translate("Message", tip.c_str()));
+  } else {
+    tip_->setText(DecodeTip(tip));
+  }
+}
 
 namespace korva::ui {
 

@@ -1,13 +1,13 @@
 #include "app/framework/doc_manager.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
-
 #include <filesystem>
 
-#include "app/shell/child_frame.h"
 #include "app/framework/document.h"
 #include "app/framework/modal.h"
 #include "app/framework/view.h"
+#include "app/shell/child_frame.h"
 #include "picture/document_templates.h"
 
 namespace korva::ui {
@@ -33,7 +33,19 @@ std::string Filter(const std::string& name, const std::string& extension) {
   return name + " (*" + Lower(extension) + " *" + Upper(extension) + ")";
 }
 
-const char* const kAllFiles = "Alle Dateien (*.*) (*)";
+const char* const kAllFiles = QT_TRANSLATE_NOOP("DocManager", "Alle Dateien (*.*) (*)");
+
+// The document types' filter names (picture/document_templates.h), for the
+// program's translation; the file dialog shows them in its language.
+[[maybe_unused]] constexpr const char* kFilterNames[] = {
+    QT_TRANSLATE_NOOP("DocManager", "Dateityp Bitmap(*.bmp)"), QT_TRANSLATE_NOOP("DocManager", "Dateityp TIF(*.tif)"),
+    QT_TRANSLATE_NOOP("DocManager", "Dateityp JPG(*.jpg)"),    QT_TRANSLATE_NOOP("DocManager", "Dateityp PCD(*.pcd)"),
+    QT_TRANSLATE_NOOP("DocManager", "Dateityp PCX(*.pcx)"),
+};
+
+std::string Translated(const std::string& text) {
+  return QCoreApplication::translate("DocManager", text.c_str()).toStdString();
+}
 
 }  // namespace
 
@@ -96,9 +108,9 @@ std::vector<std::string> DocManager::FileDialogFilters() const {
   for (const auto& t : templates_) {
     const std::string name = t->DocString(DocumentStringField::FilterName);
     const std::string extension = t->DocString(DocumentStringField::FilterExtension);
-    if (!name.empty() && extension.size() > 1) filters.push_back(Filter(name, extension));
+    if (!name.empty() && extension.size() > 1) filters.push_back(Filter(Translated(name), extension));
   }
-  filters.push_back(kAllFiles);
+  filters.push_back(Translated(kAllFiles));
   return filters;
 }
 
@@ -109,7 +121,8 @@ std::string DocManager::AskFileName(QWidget* parent, bool open, const std::strin
   QStringList filters;
   for (const std::string& f : FileDialogFilters()) filters << QString::fromStdString(f);
   dialog.setNameFilters(filters);
-  dialog.setWindowTitle(open ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter"));
+  dialog.setWindowTitle(open ? QCoreApplication::translate("DocManager", "Öffnen")
+                             : QCoreApplication::translate("DocManager", "Speichern unter"));
   if (open) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -32,6 +32,7 @@ class DocManager {
   Document* OpenDocumentFile(const std::string& path);
   // The filters of the open and save dialogs, one per template with a
   // filter name, in template order, then all files.
+  // In the program's language.
   std::vector<std::string> FileDialogFilters() const;
   // Asks for a file name; empty when cancelled.
   std::string AskFileName(QWidget* parent, bool open, const std::string& initial) const;

@@ -1,10 +1,11 @@
 #include "app/framework/doc_template.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
-#include "app/shell/child_frame.h"
 #include "app/framework/document.h"
 #include "app/framework/view.h"
+#include "app/shell/child_frame.h"
 #include "picture/file_names.h"
 
 namespace korva::ui {
@@ -68,7 +69,8 @@ void DocTemplate::RemoveDocument(Document* document) { std::erase(documents_, do
 
 void DocTemplate::SetDefaultTitle(Document* document) {
   const std::string name = DocString(korva::DocumentStringField::DocumentName);
-  document->SetTitle(name.empty() ? std::string("Unbenannt") : name + std::to_string(untitledCount_ + 1));
+  document->SetTitle(name.empty() ? QCoreApplication::translate("DocTemplate", "Unbenannt").toStdString()
+                                  : name + std::to_string(untitledCount_ + 1));
 }
 
 }  // namespace korva::ui

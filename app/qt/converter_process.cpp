@@ -55,7 +55,7 @@ bool ConverterProcess::Start(const QString& program, const QStringList& argument
     if (process_.state() == QProcess::Running) {
       process_.kill();
       process_.waitForFinished(kStopMs);
-      reason_ = QStringLiteral("keine Antwort");
+      reason_ = tr("keine Antwort");
     } else {
       process_.waitForFinished(kStopMs);
       reason_ = EndReason();
@@ -98,12 +98,12 @@ void ConverterProcess::ReadLog() {
 }
 
 QString ConverterProcess::EndReason() const {
-  if (process_.exitStatus() == QProcess::CrashExit) return QStringLiteral("von außen beendet");
-  if (process_.exitCode() == 0) return QStringLiteral("beendet");
+  if (process_.exitStatus() == QProcess::CrashExit) return tr("von außen beendet");
+  if (process_.exitCode() == 0) return tr("beendet");
   if (!last_log_line_.isEmpty()) {
     return last_log_line_.startsWith(kLogPrefix) ? last_log_line_.mid(kLogPrefix.size()) : last_log_line_;
   }
-  return QStringLiteral("Ende mit Status ") + QString::number(process_.exitCode());
+  return tr("Ende mit Status %1").arg(process_.exitCode());
 }
 
 }  // namespace korva::ui

@@ -73,7 +73,9 @@ QStringList CheckStation(const std::vector<std::string>& options) {
   const QString problems = Ask(QStringList{QStringLiteral("--check")} + ToArguments(options), kCheckMs, &exit_code, &log);
   if (exit_code == 0) return {};
   QStringList lines = problems.split('\n', Qt::SkipEmptyParts);
-  if (lines.isEmpty()) lines << (exit_code < 0 ? QStringLiteral("korva-converter antwortet nicht") : log.trimmed());
+  if (lines.isEmpty())
+    lines << (exit_code < 0 ? QCoreApplication::translate("ConverterQueries", "korva-converter antwortet nicht")
+                            : log.trimmed());
   return lines;
 }
 

@@ -63,6 +63,10 @@ Qt::Alignment Alignment(korva::TextAlign align) {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
+// What the library wrote on a label, a button or the caption, in the
+// program's language (the libraries' texts: library_texts.cpp).
+QString Shown(const std::string& s) { return QCoreApplication::translate("LibraryDialog", s.c_str()); }
+
 void Mirror(TemplateDialog& widget, korva::Dialog& model, int id) {
   const auto it = widget.widgets.find(id);
   korva::Control* control = model.control(id);
@@ -72,19 +76,19 @@ void Mirror(TemplateDialog& widget, korva::Dialog& model, int id) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     if (edit->text() != Text(control->text)) edit->setText(Text(control->text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-    button->setText(Text(control->text));
+    button->setText(Shown(control->text));
     if (button->isCheckable()) button->setChecked(control->checked);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
-    label->setText(Text(control->text));
+    label->setText(Shown(control->text));
   } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
-    group->setTitle(Text(control->text));
+    group->setTitle(Shown(control->text));
   }
 }
 
 TemplateDialog* Build(korva::Dialog& model) {
   const korva::DialogTemplate& t = model.dialogTemplate();
   auto* dialog = new TemplateDialog(model, QApplication::activeWindow());
-  dialog->setWindowTitle(Text(t.caption));
+  dialog->setWindowTitle(Shown(t.caption));
   const QFontMetrics metrics(dialog->font());
   korva::ControlTemplate whole;
   whole.cx = t.cx;
@@ -98,7 +102,7 @@ TemplateDialog* Build(korva::Dialog& model) {
       QWidget* w = nullptr;
       switch (c.kind) {
         case ControlKind::Static: {
-          auto* label = new QLabel(Text(c.text), dialog);
+          auto* label = new QLabel(Shown(c.text), dialog);
           label->setAlignment(Alignment(c.align));
           w = label;
           break;
@@ -113,23 +117,23 @@ TemplateDialog* Build(korva::Dialog& model) {
         }
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: {
-          auto* button = new QPushButton(Text(c.text), dialog);
+          auto* button = new QPushButton(Shown(c.text), dialog);
           button->setDefault(c.kind == ControlKind::DefPushButton);
           button->setAutoDefault(false);
           w = button;
           break;
         }
         case ControlKind::AutoRadioButton: {
-          auto* button = new QRadioButton(Text(c.text), dialog);
+          auto* button = new QRadioButton(Shown(c.text), dialog);
           button->setAutoExclusive(false);
           w = button;
           break;
         }
         case ControlKind::AutoCheckBox:
-          w = new QCheckBox(Text(c.text), dialog);
+          w = new QCheckBox(Shown(c.text), dialog);
           break;
         case ControlKind::GroupBox:
-          w = new QGroupBox(Text(c.text), dialog);
+          w = new QGroupBox(Shown(c.text), dialog);
           break;
         case ControlKind::HorizontalRule: {
           auto* rule = new QFrame(dialog);

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,7 +11,9 @@
 #include <memory>
 #include <mutex>
 
+#include "app/core/language.h"
 #include "app/framework/modal.h"
+#include "app/qt/message_translation.h"
 #include "platform/message_box.h"
 
 namespace korva::ui {
@@ -73,8 +74,8 @@ int Answer(int button) {
 
 // Answers IDOK, IDCANCEL, IDYES or IDNO.
 int ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
-  QMessageBox box(Icon(type), QString::fromStdString(caption), QString::fromStdString(text), Buttons(type),
-                  QApplication::activeWindow());
+  const QString shown = CurrentLanguage() == Language::English ? TranslatedMessage(text) : QString::fromStdString(text);
+  QMessageBox box(Icon(type), QString::fromStdString(caption), shown, Buttons(type), QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   if ((type & MB_DEFBUTTON2) && (type & MB_TYPEMASK) != MB_OK) {
     const auto buttons = box.buttons();

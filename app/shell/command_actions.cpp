@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -39,7 +40,7 @@ QAction* CommandActions::Get(int id) {
 
 void CommandActions::SetMenuText(int id, const char* text) {
   QAction* action = Get(id);
-  if (action->text().isEmpty()) action->setText(QString::fromUtf8(text));
+  if (action->text().isEmpty()) action->setText(QCoreApplication::translate("Menu", text));
 }
 
 bool CommandActions::Execute(int id) {

@@ -2,26 +2,26 @@
 
 #include <QApplication>
 #include <QScreen>
-
 #include <cstdlib>
 
+#include "app/core/converter_command.h"
 #include "app/dialogs/info_dialog.h"
+#include "app/dialogs/port_dialog.h"
+#include "app/dialogs/slant_dialog.h"
 #include "app/dialogs/tip_of_day_dialog.h"
+#include "app/qt/program_language.h"
+#include "app/qt/qt_message_box.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
 #include "app/shell/program_icon.h"
 #include "app/shell/software_converter.h"
 #include "app/shell/splash_window.h"
-#include "app/views/korva32_doc.h"
-#include "app/views/korva32_view.h"
-#include "app/shell/main_frame.h"
-#include "app/views/picture_printing.h"
-#include "app/dialogs/port_dialog.h"
-#include "app/qt/qt_message_box.h"
-#include "app/views/receive_window_view.h"
-#include "app/core/converter_command.h"
-#include "app/dialogs/slant_dialog.h"
 #include "app/station/daten_doc.h"
 #include "app/station/daten_view.h"
+#include "app/views/korva32_doc.h"
+#include "app/views/korva32_view.h"
+#include "app/views/picture_printing.h"
+#include "app/views/receive_window_view.h"
 #include "archive/reception_archive.h"
 #include "converter/converter_link.h"
 #include "converter/modes.h"
@@ -52,6 +52,7 @@ CKORVA32App::CKORVA32App() {
 CKORVA32App::~CKORVA32App() {
   converter_.reset();
   main_frame_.reset();
+  language_.reset();
   if (g_app == this) g_app = nullptr;
 }
 
@@ -65,6 +66,7 @@ BOOL CKORVA32App::InitInstance() {
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
     command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());
+    language_ = std::make_unique<korva::ui::ProgramLanguage>(command_line_.language);
     CSplashWindow::EnableSplashScreen(command_line_.show_splash);
     const char* options = std::getenv("KORVA_CONVERTER_OPTIONS");
     converter_ = std::make_unique<korva::ui::SoftwareConverter>(*this, command_line_.own_converter,

@@ -16,6 +16,7 @@
 namespace korva {
 class ReceptionArchive;
 namespace ui {
+class ProgramLanguage;
 class SoftwareConverter;
 }
 }  // namespace korva
@@ -72,6 +73,7 @@ class CKORVA32App : public korva::ConverterControl,
   void OpenRecentFile(int index);
   void StartArchive();
 
+  std::unique_ptr<korva::ui::ProgramLanguage> language_;
   korva::ui::DocManager docs_;
   korva::CommandLineInfo command_line_;
   std::unique_ptr<korva::ReceptionArchive> archive_;

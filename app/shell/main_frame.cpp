@@ -3,36 +3,38 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
+#include <QUrl>
 #include <algorithm>
 #include <ctime>
 
+#include "app/core/language.h"
 #include "app/dialogs/call_sign_dialog.h"
+#include "app/framework/doc_manager.h"
+#include "app/framework/document.h"
+#include "app/framework/view.h"
+#include "app/qt/qt_message_box.h"
 #include "app/shell/child_frame.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/command_strings.h"
-#include "app/framework/doc_manager.h"
-#include "app/framework/document.h"
-#include "app/framework/view.h"
 #include "app/shell/korva32_app.h"
-#include "app/shell/text_settings_commands.h"
 #include "app/shell/splash_window.h"
-#include "app/qt/qt_message_box.h"
+#include "app/shell/text_settings_commands.h"
 #include "app/shell/toolbar_icons.h"
 #include "app/shell/window_list.h"
 #include "converter/converter_link.h"
@@ -53,6 +55,12 @@ constexpr const char* kNoCallSign = "*****";
 constexpr const char* kCommandProperty = "korvaCommand";
 
 QString FormattedDate() {
+  // In English the day and month names are English whatever the C
+  // library's locale says.
+  if (korva::CurrentLanguage() == korva::Language::English) {
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(QDateTime::currentDateTime(), QStringLiteral("dddd, dd, MMMM yyyy"));
+  }
   char text[128];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -81,16 +89,16 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::AskForCallSign(CKORVA32App& app) {
   while (korva::CallSign == kNoCallSign) {
-    MessageBox(nullptr, "Bitte Rufzeichen eingeben", korva::kAppCaption, MB_OK);
+    MessageBox(nullptr, tr("Bitte Rufzeichen eingeben").toUtf8().constData(), korva::kAppCaption, MB_OK);
     korva::ui::RunCallSignCommand(app.settings);
     if (korva::CallSign.size() < 3) korva::CallSign = kNoCallSign;
   }
 }
 
 bool CMainFrame::Create() {
-  text_bar_ = BuildToolBar("Text", korva::ui::TextToolbar());
-  main_bar_ = BuildToolBar("Haupt", korva::ui::MainToolbar());
-  transfer_bar_ = BuildToolBar("Betrieb", korva::ui::TransferToolbar());
+  text_bar_ = BuildToolBar("Text", tr("Text"), korva::ui::TextToolbar());
+  main_bar_ = BuildToolBar("Haupt", tr("Haupt"), korva::ui::MainToolbar());
+  transfer_bar_ = BuildToolBar("Betrieb", tr("Betrieb"), korva::ui::TransferToolbar());
   BuildStatusBar();
   addToolBar(Qt::RightToolBarArea, text_bar_);
   addToolBar(Qt::LeftToolBarArea, main_bar_);
@@ -118,8 +126,8 @@ bool CMainFrame::Create() {
   return true;
 }
 
-QToolBar* CMainFrame::BuildToolBar(const char* name, const std::vector<int>& buttons) {
-  auto* bar = new QToolBar(QString::fromUtf8(name), this);
+QToolBar* CMainFrame::BuildToolBar(const char* name, const QString& title, const std::vector<int>& buttons) {
+  auto* bar = new QToolBar(title, this);
   bar->setObjectName(QString::fromUtf8(name));
   bar->setIconSize(QSize(korva::ui::kButtonWidth, korva::ui::kButtonHeight));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -146,7 +154,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  prompt_pane_ = new QLabel(QString::fromUtf8(korva::ui::kIdlePrompt), bar);
+  prompt_pane_ = new QLabel(QCoreApplication::translate("Command", korva::ui::kIdlePrompt), bar);
   bar->addWidget(prompt_pane_, 1);
   converter_pane_ = new QLabel(bar);
   converter_pane_->setObjectName(QStringLiteral("converter-status"));
@@ -172,7 +180,7 @@ void CMainFrame::BuildStatusBar() {
 std::vector<QMenu*> CMainFrame::BuildMenus(const std::vector<korva::ui::Popup>& popups) {
   std::vector<QMenu*> menus;
   for (const korva::ui::Popup& popup : popups) {
-    auto* menu = new QMenu(QString::fromUtf8(popup.title), this);
+    auto* menu = new QMenu(QCoreApplication::translate("Menu", popup.title), this);
     for (const korva::ui::MenuEntry& entry : popup.entries) {
       if (entry.text == nullptr) {
         menu->addSeparator();
@@ -208,7 +216,8 @@ void CMainFrame::OnInitMenu() {
   tip->setText(QString::fromUtf8(korva::ui::kTipEntry));
   QMenu* found = nullptr;
   for (QAction* entry : menuBar()->actions()) {
-    if (entry->menu() != nullptr && entry->text() == QString::fromUtf8(korva::ui::kHelpTitle)) found = entry->menu();
+    if (entry->menu() != nullptr && entry->text() == QCoreApplication::translate("Menu", korva::ui::kHelpTitle))
+      found = entry->menu();
   }
   if (found != nullptr) {
     help_popup_ = found;
@@ -221,7 +230,7 @@ void CMainFrame::OnInitMenu() {
     return;
   }
   if (help_popup_ == nullptr) {
-    help_popup_ = new QMenu(QString::fromUtf8(korva::ui::kHelpTitle), this);
+    help_popup_ = new QMenu(QCoreApplication::translate("Menu", korva::ui::kHelpTitle), this);
     help_popup_->addAction(tip);
     connect(help_popup_, &QMenu::aboutToShow, this, [this] {
       MenuOpened();
@@ -241,7 +250,7 @@ void CMainFrame::UpdateRecentFiles(QMenu* fileMenu) {
   for (int i = 1; i < kRecentFileCount; ++i) fileMenu->removeAction(actions_->Get(kFileMruFirst + i));
   const auto& entries = recent.Entries();
   if (entries.empty()) {
-    first->setText(QString::fromUtf8(korva::ui::kRecentFilePlaceholder));
+    first->setText(QCoreApplication::translate("Menu", korva::ui::kRecentFilePlaceholder));
     return;
   }
   first->setText(QString::fromStdString(recent.MenuText(0)));
@@ -342,8 +351,8 @@ void CMainFrame::RegisterCommands() {
   for (int help : {kHelpFinder, kDefaultHelp, kHelp}) {
     On(help, [this] {
       QMessageBox::information(this, QStringLiteral("KORVA32"),
-                               QStringLiteral("Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README "
-                                              "des Programms."));
+                               tr("Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README "
+                                  "des Programms."));
     });
   }
   On(kWindowNew, [this] {

@@ -85,7 +85,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   std::vector<QMenu*> BuildMenus(const std::vector<korva::ui::Popup>& popups);
   void ShowMenuSet();
   void UpdateRecentFiles(QMenu* fileMenu);
-  QToolBar* BuildToolBar(const char* name, const std::vector<int>& buttons);
+  QToolBar* BuildToolBar(const char* name, const QString& title, const std::vector<int>& buttons);
   void BuildStatusBar();
   void MenuOpened();
   void MenuClosed();

@@ -1,11 +1,14 @@
 // The menus, accelerators and toolbars of the main frame, as tables.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 #include <vector>
 
 namespace korva::ui {
 
+// The texts are German, the program's own; the menus show them in the
+// program's language (context "Menu").
 struct MenuEntry {
   const char* text;  // null for a separator
   int id;
@@ -33,8 +36,8 @@ const std::vector<int>& TransferToolbar();
 const std::vector<int>& TextToolbar();
 
 // The help popup's title and the tip entry put into it at run time.
-inline constexpr const char* kHelpTitle = "&Hilfe";
+inline constexpr const char* kHelpTitle = QT_TRANSLATE_NOOP("Menu", "&Hilfe");
 inline constexpr const char* kTipEntry = "Ti&p of the Day...";
-inline constexpr const char* kRecentFilePlaceholder = "Letzte Datei";
+inline constexpr const char* kRecentFilePlaceholder = QT_TRANSLATE_NOOP("Menu", "Letzte Datei");
 
 }  // namespace korva::ui

@@ -91,15 +91,15 @@ bool SoftwareConverter::StartChild(bool again) {
     if (started) files.status.clear();
   }
   if (!started) {
-    ShowStatus(QStringLiteral("Konverter läuft nicht"));
-    Tell(QStringLiteral("Der Software-Konverter startet nicht: ") + process_.FailureReason());
+    ShowStatus(tr("Konverter läuft nicht"));
+    Tell(tr("Der Software-Konverter startet nicht: %1").arg(process_.FailureReason()));
     return false;
   }
   restarts_.Started(ConverterRestarts::Clock::now(), again);
   // The link stays the same across starts; the path the converter names is
   // used where there is no link.
   SetOwnConverterPort(QFile::exists(QString::fromStdString(files.link)) ? files.link : process_.Port().toStdString());
-  ShowStatus(QStringLiteral("Konverter läuft"));
+  ShowStatus(tr("Konverter läuft"));
   if (!files.status.empty()) status_.Open(QString::fromStdString(files.status));
   return true;
 }
@@ -126,13 +126,13 @@ void SoftwareConverter::EditSettings(QWidget* parent) {
 void SoftwareConverter::OnEnded(const QString& reason) {
   status_.Close();
   if (!restarts_.ShouldRestart(ConverterRestarts::Clock::now())) {
-    ShowStatus(QStringLiteral("Konverter läuft nicht"));
-    Tell(QStringLiteral("Der Software-Konverter ist beendet worden (") + reason +
-         QStringLiteral(") und wird nicht wieder gestartet. \"Soundkarte und PTT\" startet ihn neu."));
+    ShowStatus(tr("Konverter läuft nicht"));
+    Tell(tr("Der Software-Konverter ist beendet worden (%1) und wird nicht wieder gestartet. "
+            "\"Soundkarte und PTT\" startet ihn neu.")
+             .arg(reason));
     return;
   }
-  Tell(QStringLiteral("Der Software-Konverter ist beendet worden (") + reason +
-       QStringLiteral(") und wird neu gestartet."));
+  Tell(tr("Der Software-Konverter ist beendet worden (%1) und wird neu gestartet.").arg(reason));
   Replace(true);
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/text_settings_commands.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 
 #include "app/dialogs/angle_dialog.h"
 #include "app/dialogs/font_choice_dialog.h"
@@ -56,7 +57,7 @@ void ChooseAngle() {
 // The colour dialog, starting from black. On OK the choice goes to `colour`.
 void ChooseColour(COLORREF& colour) {
   QColorDialog dialog(QColor(Qt::black));
-  dialog.setWindowTitle(QStringLiteral("Farbe"));
+  dialog.setWindowTitle(QCoreApplication::translate("TextSettings", "Farbe"));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   if (RunModal(dialog) != QDialog::Accepted) return;
   const QColor chosen = dialog.selectedColor();

@@ -1,6 +1,7 @@
 #include "app/shell/window_list.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QMdiArea>
@@ -51,7 +52,7 @@ void WindowList::Update() {
     entries_.push_back(entry);
   }
   if (more) {
-    QAction* entry = menu_->addAction(QStringLiteral("Weitere Fenster..."));
+    QAction* entry = menu_->addAction(tr("Weitere Fenster..."));
     connect(entry, &QAction::triggered, this, &WindowList::ChooseFromAll);
     entries_.push_back(entry);
   }
@@ -64,7 +65,7 @@ void WindowList::ChooseFromAll() {
 QMdiSubWindow* ChooseWindow(QWidget* parent, QMdiArea* area) {
   const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
   QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("Fenster auswählen"));
+  dialog.setWindowTitle(QCoreApplication::translate("korva::ui::WindowList", "Fenster auswählen"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("windows"));

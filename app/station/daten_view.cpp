@@ -99,7 +99,7 @@ void CDatenView::BuildForm() {
   page_ = page;
 
   auto label = [page](const char* text, int y, int width = 70) {
-    auto* l = new QLabel(QString::fromUtf8(text), page);
+    auto* l = new QLabel(tr(text), page);
     l->setGeometry(10, y, width, 22);
   };
   auto edit = [page](int id, int y, int width, int limit) {
@@ -116,7 +116,7 @@ void CDatenView::BuildForm() {
     return b;
   };
 
-  label("Rufzeichen:", 15);
+  label(QT_TR_NOOP("Rufzeichen:"), 15);
   call_sign_ = edit(kCallSignId, 15, 104, kCallSignLimit);
   label("Name:", 45);
   name_ = edit(kNameId, 45, 180, kNameLimit);
@@ -124,15 +124,15 @@ void CDatenView::BuildForm() {
   qth_ = edit(kQthId, 75, 180, kQthLimit);
   label("DOK:", 105);
   dok_ = edit(kDokId, 105, 104, kDokLimit);
-  label("DATUM:", 135);
+  label(QT_TR_NOOP("DATUM:"), 135);
   date_ = edit(kDateId, 135, 180, kDateLimit);
-  label("Bild:", 165);
+  label(QT_TR_NOOP("Bild:"), 165);
   pictures_[0] = edit(kPicture1Id, 165, 124, kPictureLimit);
   QPushButton* open = button(kOpenId, "OPEN", 211, 164, 54);
-  label("Bild2:", 195);
+  label(QT_TR_NOOP("Bild2:"), 195);
   pictures_[1] = edit(kPicture2Id, 195, 124, kPictureLimit);
   QPushButton* open2 = button(kOpen2Id, "OPEN2", 211, 194, 54);
-  label("Bemerkung:", 226, 120);
+  label(QT_TR_NOOP("Bemerkung:"), 226, 120);
   remark_ = new QPlainTextEdit(page);
   remark_->setObjectName(QString::number(kRemarkId));
   remark_->setGeometry(10, 248, 256, 70);

@@ -6,10 +6,11 @@
 #include "picture/import.h"
 #include "picture/program_message.h"
 #include "picture/save.h"
+#include "platform/translation.h"
 
 bool CKORVA32Doc::OnOpenDocument(const std::string& path) {
   if (!std::ifstream(path, std::ios::binary)) {
-    korva::ShowProgramMessage("Das Dokument konnte nicht geöffnet werden.");
+    korva::ShowProgramMessage(KORVA_TR_NOOP("Message", "Das Dokument konnte nicht geöffnet werden."));
     return false;
   }
   korva::ImportPictureFile(picture_, path);

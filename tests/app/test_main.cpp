@@ -31,6 +31,11 @@ void StartWatchdog() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program speaks the locale's language: the window tests run in a
+  // German locale, whatever the machine's, unless KORVA_TEST_LANG names
+  // another (the English runs).
+  qputenv("LANG", qEnvironmentVariable("KORVA_TEST_LANG", QStringLiteral("de_DE.UTF-8")).toUtf8());
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
   QApplication application(argc, argv);
   QApplication::setAttribute(Qt::AA_DontShowIconsInMenus);
   StartWatchdog();

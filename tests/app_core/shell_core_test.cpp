@@ -9,6 +9,7 @@
 #include "app/core/about_figures.h"
 #include "app/core/command_line.h"
 #include "app/core/data_files.h"
+#include "app/core/language.h"
 #include "scratch_dir.h"
 
 namespace korva::test {
@@ -24,6 +25,14 @@ TEST(DataFiles, TheUsersFolderComesFirstThenTheShippedOne) {
   const std::string shipped = KORVA_BINARY_DIR "/share/korva32/tips.txt";
   EXPECT_EQ(FindDataFile("tips.txt"), shipped);
   EXPECT_EQ(TipsFileCandidates(), (std::vector<std::string>{"tips.txt", dir / "KORVA32/tips.txt", shipped}));
+  // In English each place offers its English tips first, so that the
+  // user's own tips.txt still comes before the English tips shipped.
+  SetCurrentLanguage(Language::English);
+  const std::string shipped_en = KORVA_BINARY_DIR "/share/korva32/tips.en.txt";
+  EXPECT_EQ(TipsFileCandidates(), (std::vector<std::string>{"tips.en.txt", "tips.txt", dir / "KORVA32/tips.en.txt",
+                                                            dir / "KORVA32/tips.txt", shipped_en, shipped}));
+  EXPECT_EQ(FindDataFile("tips.en.txt"), shipped_en);
+  SetCurrentLanguage(Language::German);
 
   std::filesystem::create_directories(dir.path() / "KORVA32");
   WriteBytes(dir / "KORVA32/tips.txt", {'x', '\n'});
@@ -80,6 +89,35 @@ TEST(CommandLine, OnlyFilesAfterOpenAreOpenedAndHelpAndVersionAreRequests) {
     EXPECT_EQ(info.show_help, c.help);
     EXPECT_EQ(info.show_version, c.version);
     EXPECT_EQ(info.show_splash, c.splash);
+  }
+}
+
+TEST(Language, CommandLineThenProfileThenLocale) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* profile;
+    const char* locale;
+    Language language;
+  } cases[] = {
+      {{}, "", "de-DE", Language::German},
+      {{}, "", "de-AT", Language::German},
+      {{}, "", "de", Language::German},
+      {{}, "", "en-US", Language::English},
+      {{}, "", "fr-FR", Language::English},
+      {{}, "", "dsb-DE", Language::English},  // Lower Sorbian is not German
+      {{}, "", "C", Language::English},
+      {{}, "en", "de-DE", Language::English},
+      {{}, "DE", "en-GB", Language::German},
+      {{}, "fr", "de-CH", Language::German},  // an unknown profile value counts as none
+      {{"--lang", "de"}, "en", "en-US", Language::German},
+      {{"--lang=en"}, "de", "de-DE", Language::English},
+      {{"--lang", "xx"}, "en", "de-DE", Language::English},
+      {{"--open", "--lang", "en"}, "", "de-DE", Language::German},  // a file named --lang
+  };
+  for (const auto& c : cases) {
+    const std::string option = ParseCommandLine(c.arguments, "xcb").language;
+    SCOPED_TRACE(std::string(c.locale) + " " + c.profile + " " + option);
+    EXPECT_EQ(ChooseLanguage(option, c.profile, c.locale), c.language);
   }
 }
 
