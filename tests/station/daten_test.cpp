@@ -147,68 +147,52 @@ TEST_F(DatenSourceTest, AMissingTableIsReportedAndTheRecordsetOpensOnceItIsThere
   EXPECT_TRUE(set.IsOpen());
 }
 
-TEST_F(DatenSourceTest, WithoutRowAddressesAnEditThatWouldReachTwinsIsRefused) {
-  // A view has no row addresses: its rows are known by their values.
-  const DataSource source = Source(Backend::PostgresOdbc);
-  ASSERT_FALSE(HasFailure());
-  TableAccess table(source);
-  ASSERT_TRUE(table.Exec("ALTER TABLE Rufzeichen RENAME TO Stationen"));
-  ASSERT_TRUE(table.Exec("CREATE VIEW Rufzeichen AS SELECT * FROM Stationen"));
-  table.Insert("DL2XY", "Otto");
-  table.Insert("DL2XY", "Otto");
-  table.Insert("DL3ZZ", "Paul");
+// A view has no row addresses: its rows are known by their values. Twins
+// are left alone, the single row is edited. On PostgreSQL; and on a SQLite
+// file behind its ODBC driver that only pretends to have transactions (it
+// could take nothing back) with a view its trigger changes (the driver
+// counts no row for such a change).
+TEST_F(DatenSourceTest, WithoutRowAddressesTwinsAreLeftAloneAndTheSingleRowIsEdited) {
+  for (const bool postgres : {true, false}) {
+    SCOPED_TRACE(postgres ? "PostgreSQL" : "SQLite without transactions");
+    DataSource source{DataSource::Kind::Odbc, OdbcConfig::UniqueName("Ohne Transaktionen")};
+    if (postgres) {
+      source = Source(Backend::PostgresOdbc);
+      ASSERT_FALSE(HasFailure());
+    } else {
+      odbc_.AddSqlite(source.name, dir_ / "notxn.sqlite", "NoTXN=1\n");
+      TableAccess(source).CreateTable();
+    }
+    TableAccess table(source);
+    table.Insert("DL2XY", "Otto");
+    table.Insert("DL2XY", "Otto");
+    table.Insert("DL3ZZ", "Paul");
+    ASSERT_TRUE(table.Exec("ALTER TABLE Rufzeichen RENAME TO Stationen"));
+    ASSERT_TRUE(table.Exec("CREATE VIEW Rufzeichen AS SELECT * FROM Stationen"));
+    if (!postgres) {
+      ASSERT_TRUE(table.Exec("CREATE TRIGGER Aendern INSTEAD OF UPDATE ON Rufzeichen BEGIN "
+                             "UPDATE Stationen SET Name = NEW.Name WHERE Rufzeichen = OLD.Rufzeichen; END"))
+          << table.LastError();
+    }
 
-  CDaten set;
-  ASSERT_TRUE(set.Open(source)) << set.LastError();
-  ASSERT_EQ(set.FindCallSign("DL2XY"), CDaten::Find::Found);
-  ASSERT_TRUE(set.Edit());
-  set.fields.name = "Anna";
-  EXPECT_FALSE(set.Update());
-  EXPECT_NE(set.LastError().find("nicht eindeutig"), std::string::npos) << set.LastError();
-  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
-            (std::vector<std::string>{"Otto", "Otto", "Paul"}));
+    CDaten set;
+    ASSERT_TRUE(set.Open(source)) << set.LastError();
+    ASSERT_EQ(set.FindCallSign("DL2XY"), CDaten::Find::Found);
+    ASSERT_TRUE(set.Edit());
+    set.fields.name = "Anna";
+    EXPECT_FALSE(set.Update());
+    EXPECT_NE(set.LastError().find("nicht eindeutig"), std::string::npos) << set.LastError();
+    EXPECT_NE(set.LastError().find("Nichts wurde geändert"), std::string::npos) << set.LastError();
+    EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
+              (std::vector<std::string>{"Otto", "Otto", "Paul"}));
 
-  ASSERT_EQ(set.FindCallSign("DL3ZZ"), CDaten::Find::Found);
-  ASSERT_TRUE(set.Edit());
-  set.fields.name = "Peter";
-  EXPECT_TRUE(set.Update()) << set.LastError();
-  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
-            (std::vector<std::string>{"Otto", "Otto", "Peter"}));
-}
-
-// A SQLite file behind its ODBC driver that only pretends to have
-// transactions, its table a view that a trigger changes: the driver counts
-// no row for such a change, and could take none back.
-TEST_F(DatenSourceTest, WithoutTransactionsTwinsAreLeftAloneAndAnEditTheDriverCannotCountIsTaken) {
-  const DataSource source{DataSource::Kind::Odbc, OdbcConfig::UniqueName("Ohne Transaktionen")};
-  odbc_.AddSqlite(source.name, dir_ / "notxn.sqlite", "NoTXN=1\n");
-  TableAccess table(source);
-  table.CreateTable();
-  table.Insert("DL2XY", "Otto");
-  table.Insert("DL2XY", "Otto");
-  table.Insert("DL3ZZ", "Paul");
-  ASSERT_TRUE(table.Exec("ALTER TABLE Rufzeichen RENAME TO Stationen"));
-  ASSERT_TRUE(table.Exec("CREATE VIEW Rufzeichen AS SELECT * FROM Stationen"));
-  ASSERT_TRUE(table.Exec("CREATE TRIGGER Aendern INSTEAD OF UPDATE ON Rufzeichen BEGIN "
-                         "UPDATE Stationen SET Name = NEW.Name WHERE Rufzeichen = OLD.Rufzeichen; END"))
-      << table.LastError();
-
-  CDaten set;
-  ASSERT_TRUE(set.Open(source)) << set.LastError();
-  ASSERT_EQ(set.FindCallSign("DL2XY"), CDaten::Find::Found);
-  ASSERT_TRUE(set.Edit());
-  set.fields.name = "Anna";
-  EXPECT_FALSE(set.Update());
-  EXPECT_NE(set.LastError().find("Nichts wurde geändert"), std::string::npos) << set.LastError();
-  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
-            (std::vector<std::string>{"Otto", "Otto", "Paul"}));
-
-  ASSERT_EQ(set.FindCallSign("DL3ZZ"), CDaten::Find::Found);
-  ASSERT_TRUE(set.Edit());
-  set.fields.name = "Peter";
-  EXPECT_TRUE(set.Update()) << set.LastError();
-  EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
-            (std::vector<std::string>{"Otto", "Otto", "Peter"}));
+    ASSERT_EQ(set.FindCallSign("DL3ZZ"), CDaten::Find::Found);
+    ASSERT_TRUE(set.Edit());
+    set.fields.name = "Peter";
+    EXPECT_TRUE(set.Update()) << set.LastError();
+    EXPECT_EQ(table.Column("SELECT Name FROM Stationen ORDER BY Name"),
+              (std::vector<std::string>{"Otto", "Otto", "Peter"}));
+  }
 }
 
 }  // namespace

@@ -131,6 +131,14 @@ void LinkTest::StartPeer(std::optional<sim::SessionOptions> options) {
   peer_ = std::make_unique<PeerConverter>(pty_.master(), std::move(options));
 }
 
+bool LinkTest::ReceiveFromTheTest(int mode) {
+  StartPeer(std::nullopt);
+  SelectMode(mode);
+  RaiseReceiveWindow = 0;
+  ReceiveOn = 1;
+  return RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); });
+}
+
 void LinkTest::SelectMode(int mode) {
   ConverterControl control;
   control.OnMode(mode);

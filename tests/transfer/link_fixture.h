@@ -148,6 +148,10 @@ class LinkTest : public testing::Test {
   static bool WaitFor(const std::function<bool()>& done, double seconds = 10);
   // The open-a-receive-window step of the timer: a new window, first painted.
   ReceiveWindow& OpenWindow();
+  // Reception on in `mode` from a converter the test speaks for (peer_->Send),
+  // the receive windows left in the background; true once the first
+  // window's thread runs.
+  bool ReceiveFromTheTest(int mode);
 
   PseudoTerminal pty_;
   std::unique_ptr<PeerConverter> peer_;

@@ -104,11 +104,7 @@ TEST_F(ReceiveTest, EachPictureLandsInTheWindowTheTimerOpensForIt) {
 }
 
 TEST_F(ReceiveTest, APictureEndsOnlyAfterMoreThanMinLinesAndAnIncompleteOneGoesOn) {
-  StartPeer(std::nullopt);
-  SelectMode(M1);
-  RaiseReceiveWindow = 0;
-  ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  ASSERT_TRUE(ReceiveFromTheTest(M1));
   ReceiveWindow& window = *windows_[0];
 
   // 180 lines, then a start: the picture begins again in the same window.
@@ -207,11 +203,7 @@ TEST_F(ReceiveTest, BytesBehindACompletingStartGoOnlyToTheReceptionThatContinues
 // A port that fails (an adapter pulled, the converter gone) is said once;
 // reception goes on when it answers again.
 TEST_F(ReceiveTest, APortThatFailsIsToldOnceAndReceptionGoesOnWhenItIsBack) {
-  StartPeer(std::nullopt);
-  SelectMode(M1);
-  RaiseReceiveWindow = 0;
-  ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  ASSERT_TRUE(ReceiveFromTheTest(M1));
   MessageBoxRecorder boxes;
   ComPort.Close();
   ASSERT_TRUE(WaitFor([&] { return !boxes.texts().empty(); }));

@@ -65,11 +65,7 @@ class ReceivedPictureTest : public LinkTest {
 };
 
 TEST_F(ReceivedPictureTest, OnlyPicturesWithMoreThanMinLinesCompleteOrCutByRxOff) {
-  StartPeer(std::nullopt);
-  SelectMode(kM1);
-  RaiseReceiveWindow = 0;
-  ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  ASSERT_TRUE(ReceiveFromTheTest(kM1));
 
   // 180 lines and a start begin the picture again: nothing yet. 181 and a
   // start complete it.
@@ -96,11 +92,7 @@ TEST_F(ReceivedPictureTest, OnlyPicturesWithMoreThanMinLinesCompleteOrCutByRxOff
 }
 
 TEST_F(ReceivedPictureTest, APictureIsKeptAtItsLastLineAndOnceMoreAsItEndsWhenLinesCameSince) {
-  StartPeer(std::nullopt);
-  SelectMode(kM1);
-  RaiseReceiveWindow = 0;
-  ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  ASSERT_TRUE(ReceiveFromTheTest(kM1));
 
   // All 256 lines and no next start: kept at once, with its bottom line.
   peer_->Send(Bytes{0xFF} + Lines(256, 0x50));
@@ -129,11 +121,7 @@ TEST_F(ReceivedPictureTest, APictureIsKeptAtItsLastLineAndOnceMoreAsItEndsWhenLi
 }
 
 TEST_F(ReceivedPictureTest, APictureKeepsTheModeItCameInNotTheOneSelectedAfterIt) {
-  StartPeer(std::nullopt);
-  SelectMode(kM1);
-  RaiseReceiveWindow = 0;
-  ReceiveOn = 1;
-  ASSERT_TRUE(RunTimerUntil([&] { return ReceiveRunning == 1 && !windows_.empty(); }));
+  ASSERT_TRUE(ReceiveFromTheTest(kM1));
   peer_->Send(Bytes{0xFF} + Lines(200, 0x50));
   ASSERT_TRUE(RunTimerUntil([&] { return windows_[0]->record.linesStored == 200; }));
   SelectMode(kM1 + 1);  // for the next picture
