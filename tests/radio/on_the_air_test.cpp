@@ -147,6 +147,7 @@ TEST_F(RadioTest, EveryWayOfEndingInTheMiddleOfATransmissionReleasesThePtt) {
     ASSERT_FALSE(tx.empty()) << Log(name);
     auto send = SendInTheMiddle(tx, "send" + std::to_string(how));
     ASSERT_EQ(RigPtt(), 1) << Log(name);
+    const auto ended = Clock::now();
     if (how == kProgramGone) {
       send->Signal(SIGKILL);
       EXPECT_TRUE(WaitUntil([&] { return RigPtt() == 0; }, 10)) << Log(name);
@@ -157,6 +158,7 @@ TEST_F(RadioTest, EveryWayOfEndingInTheMiddleOfATransmissionReleasesThePtt) {
       EXPECT_EQ(ExitCode(converter.Wait(10)), 0) << Log(name);
       EXPECT_EQ(RigPtt(), 0) << Log(name);
     }
+    RecordProperty("released_after_s_" + std::to_string(how), std::to_string(Since(ended)));
   }
 }
 
