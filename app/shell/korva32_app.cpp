@@ -57,16 +57,17 @@ CKORVA32App::~CKORVA32App() {
 }
 
 BOOL CKORVA32App::InitInstance() {
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+  command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());
+  // Before the first window is made.
+  language_ = std::make_unique<korva::ui::ProgramLanguage>(command_line_.language);
   port_dialog_ = std::make_unique<CComPortDlg>();
   slant_dialog_ = std::make_unique<CSlantDlg>();
   SetPortDialog(port_dialog_.get());
   SetSlantDialog(slant_dialog_.get());
   korva::StartupHooks hooks;
   hooks.parse_command_line = [this] {
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
-    command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());
-    language_ = std::make_unique<korva::ui::ProgramLanguage>(command_line_.language);
     CSplashWindow::EnableSplashScreen(command_line_.show_splash);
     const char* options = std::getenv("KORVA_CONVERTER_OPTIONS");
     converter_ = std::make_unique<korva::ui::SoftwareConverter>(*this, command_line_.own_converter,

@@ -25,6 +25,7 @@
 #include "app/core/language.h"
 #include "app/dialogs/call_sign_dialog.h"
 #include "app/framework/doc_manager.h"
+#include "app/framework/modal.h"
 #include "app/framework/document.h"
 #include "app/framework/view.h"
 #include "app/qt/qt_message_box.h"
@@ -350,9 +351,10 @@ void CMainFrame::RegisterCommands() {
   OnUpdateUI(kContextHelp, [](CmdUI& cmd) { cmd.Enable(false); });
   for (int help : {kHelpFinder, kDefaultHelp, kHelp}) {
     On(help, [this] {
-      QMessageBox::information(this, QStringLiteral("KORVA32"),
-                               tr("Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README "
-                                  "des Programms."));
+      QMessageBox box(QMessageBox::Information, QStringLiteral("KORVA32"),
+                      tr("Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README des Programms."),
+                      QMessageBox::Ok, this);
+      korva::ui::RunModal(box);
     });
   }
   On(kWindowNew, [this] {
