@@ -160,7 +160,8 @@ constexpr const char* kMessages[] = {
     QT_TRANSLATE_NOOP("Message", "Zu wenig Speicher für die Dekomprimierung vorhanden!"),
 };
 
-constexpr const char* kDialogTexts[] = {
+// Translated where qt_dialog_provider.cpp shows them.
+[[maybe_unused]] constexpr const char* kDialogTexts[] = {
     QT_TRANSLATE_NOOP("LibraryDialog", "TIFF-Optionen"),
     QT_TRANSLATE_NOOP("LibraryDialog", "TIFF-Konvertierung"),
     QT_TRANSLATE_NOOP("LibraryDialog", "PCX-Optionen"),
@@ -184,7 +185,5 @@ constexpr const char* kDialogTexts[] = {
 }  // namespace
 
 std::span<const char* const> LibraryMessages() { return kMessages; }
-
-std::span<const char* const> LibraryDialogTexts() { return kDialogTexts; }
 
 }  // namespace korva::ui

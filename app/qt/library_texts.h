@@ -6,9 +6,8 @@
 
 namespace korva::ui {
 
-// The libraries' message texts (context "Message").
+// The libraries' message texts (context "Message"); the texts of their
+// dialogs are listed beside them for the translation only.
 std::span<const char* const> LibraryMessages();
-// The texts of the libraries' dialogs (context "LibraryDialog").
-std::span<const char* const> LibraryDialogTexts();
 
 }  // namespace korva::ui

@@ -10,11 +10,6 @@
 
 namespace korva::ui {
 
-std::string TranslationFile(Language language) {
-  if (language != Language::English) return {};
-  return FindDataFile("translations/korva32_en.qm");
-}
-
 ProgramLanguage::ProgramLanguage(const std::string& option) {
   const QString locale = QLocale::system().uiLanguages().value(0);
   const Language language =
@@ -23,7 +18,7 @@ ProgramLanguage::ProgramLanguage(const std::string& option) {
     SetCurrentLanguage(Language::German);
     return;
   }
-  const std::string file = TranslationFile(language);
+  const std::string file = FindDataFile("translations/korva32_en.qm");
   auto translator = std::make_unique<QTranslator>();
   if (file.empty() || !translator->load(QString::fromStdString(file))) {
     std::fputs(

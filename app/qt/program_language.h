@@ -28,7 +28,4 @@ class ProgramLanguage {
   Translator previous_;
 };
 
-// Where the translation of `language` is looked for; empty when missing.
-std::string TranslationFile(Language language);
-
 }  // namespace korva::ui

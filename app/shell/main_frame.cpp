@@ -162,8 +162,9 @@ void CMainFrame::BuildStatusBar() {
   converter_pane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(converter_pane_);
   converter_pane_->hide();
-  for (const char* text : {"UF", "NUM", "RF"}) {
-    auto* pane = new QLabel(QString::fromLatin1(text), bar);
+  // Caps, Num and Scroll Lock.
+  for (const char* text : {QT_TR_NOOP("UF"), "NUM", QT_TR_NOOP("RF")}) {
+    auto* pane = new QLabel(tr(text), bar);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The lock keys' states are not known here, so the panes stay grey.
     pane->setEnabled(false);

@@ -311,6 +311,14 @@
         <source>Eine Hilfedatei gibt es nicht. Die Bedienung steht in der README des Programms.</source>
         <translation>There is no help file. The program&apos;s README describes how to use it.</translation>
     </message>
+    <message>
+        <source>UF</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>RF</source>
+        <translation>SCRL</translation>
+    </message>
 </context>
 <context>
     <name>CSlantDlg</name>
