@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+
 #include <filesystem>
 
 #include "app/framework/document.h"

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

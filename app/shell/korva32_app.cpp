@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+
 #include <cstdlib>
 
 #include "app/core/converter_command.h"

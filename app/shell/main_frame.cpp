@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
 #include <algorithm>
 #include <ctime>
 
