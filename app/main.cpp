@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/about_figures.h"
 #include "app/core/command_line.h"
 #include "app/shell/korva32_app.h"
 #include "app/qt/qt_dialog_provider.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (request.show_version) {
-    std::puts("korva32 (KORVA32) " KORVA_VERSION);
+    std::puts(korva::kVersionLine);
     return 0;
   }
   QApplication application(argc, argv);

@@ -1,5 +1,6 @@
-// The two figures of the about box: the memory that is free for programs,
-// and the free space of the start drive.
+// What the about box shows besides its fixed texts: this build's version,
+// the memory that is free for programs, and the free space of the start
+// drive.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 namespace korva {
 
 inline constexpr const char* kUnavailable = "Unavailable";
+
+// The line that `korva32 --version` prints, which the about box shows too, so
+// that a fault report can name the build.
+inline constexpr const char* kVersionLine = "korva32 (KORVA32) " KORVA_VERSION;
 
 // Memory that programs can still get without swapping, in units of 1024
 // bytes; none when the system does not say.

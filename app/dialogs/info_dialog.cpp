@@ -39,13 +39,14 @@ CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QGridLayout(this);
   layout->setHorizontalSpacing(12);
-  layout->addWidget(icon, 0, 0, 3, 1);
+  layout->addWidget(icon, 0, 0, 4, 1);
   layout->addWidget(new QLabel(QStringLiteral("KORVA32, Version 1.2"), this), 0, 1, 1, 2);
-  layout->addWidget(new QLabel(tr("Freier Speicher:"), this), 1, 1);
-  layout->addWidget(NewField(this, 1000, korva::MemoryFigure(korva::AvailableMemoryKb())), 1, 2);
+  layout->addWidget(new QLabel(QString::fromLatin1(korva::kVersionLine), this), 1, 1, 1, 2);
+  layout->addWidget(new QLabel(tr("Freier Speicher:"), this), 2, 1);
+  layout->addWidget(NewField(this, 1000, korva::MemoryFigure(korva::AvailableMemoryKb())), 2, 2);
   layout->addWidget(
-      NewField(this, 1001, korva::FreeSpaceFigure(korva::FreeDiskKb(korva::DriveRoot(drive)), drive)), 2, 2);
-  layout->addWidget(buttons, 0, 3, 3, 1, Qt::AlignTop);
+      NewField(this, 1001, korva::FreeSpaceFigure(korva::FreeDiskKb(korva::DriveRoot(drive)), drive)), 3, 2);
+  layout->addWidget(buttons, 0, 3, 4, 1, Qt::AlignTop);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

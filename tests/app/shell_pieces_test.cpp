@@ -145,12 +145,18 @@ TEST_F(TipDialogTest, WithoutTipsFileItSaysSoAndHasNoNextTip) {
   });
 }
 
-TEST(InfoDialog, ShowsTheFiguresAndUnavailableWhenTheDriveHasNone) {
+TEST(InfoDialog, ShowsTheBuildTheFiguresAndUnavailableWhenTheDriveHasNone) {
   ScratchDir dir;
   SetProfilePath(dir / "KORVA32.ini");
   WriteProfileString("Drives", "C", (dir / "no-such-folder").c_str());
   CInfoDlg dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Info über KORVA32"));
+  // The system's title line, and below it the line --version prints.
+  QStringList lines;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) lines << label->text();
+  const auto title = lines.indexOf(QStringLiteral("KORVA32, Version 1.2"));
+  ASSERT_GE(title, 0);
+  EXPECT_EQ(lines.value(title + 1), QStringLiteral("korva32 (KORVA32) " KORVA_VERSION));
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]* KB$")).match(Text(dialog, 1000)).hasMatch())
       << Text(dialog, 1000).toStdString();
   EXPECT_EQ(Text(dialog, 1001), QStringLiteral("Unavailable"));
