@@ -1,4 +1,7 @@
 // korva convert IN OUT [--compression none|lzw|packbits] [--strip-kb N] [--rle|--no-rle]
+#include <QFile>
+#include <QImage>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +10,7 @@
 #include "korva/dib.h"
 #include "korva/pcx.h"
 #include "korva/tif.h"
+#include "picture/image_plugins.h"
 #include "picture/import.h"
 #include "platform/global_memory.h"
 
@@ -14,14 +18,28 @@ namespace korva::cli {
 
 namespace {
 
-enum class Output { BMP, TIF, PCX };
+enum class Output { BMP, TIF, PCX, PNG };
 
 Output OutputFormat(const std::string& path) {
   const std::string extension = FinalExtension(path);
   if (extension == ".bmp") return Output::BMP;
   if (extension == ".tif" || extension == ".tiff") return Output::TIF;
   if (extension == ".pcx") return Output::PCX;
-  throw UsageError("OUT must end in .bmp, .tif or .pcx");
+  if (extension == ".png") return Output::PNG;
+  throw UsageError("OUT must end in .bmp, .tif, .pcx or .png");
+}
+
+// PNG through Qt, from the picture widened to 24 bits.
+BOOL WritePng(const std::string& path, HDIB dib) {
+  GlobalHandle wide(WidenDIBTo24(dib));
+  GlobalLockGuard<BITMAPINFOHEADER> header(wide.get());
+  if (!header) return FALSE;
+  const QImage image = ImageFromDib(header.get(), header.size());
+  if (image.isNull() || !image.save(QFile::decodeName(path.c_str()), "PNG")) {
+    std::fprintf(stderr, "korva convert: cannot write %s\n", path.c_str());
+    return FALSE;
+  }
+  return TRUE;
 }
 
 DWORD CompressionNamed(const std::string& name) {
@@ -75,6 +93,7 @@ int RunConvert(Arguments& arguments) {
     case Output::BMP: written = WriteDIB(out.c_str(), dib.get()); break;
     case Output::TIF: written = ConvertDIBtoTIFEx(out.c_str(), dib.get(), &tif); break;
     case Output::PCX: written = ConvertDIBtoPCXEx(out.c_str(), dib.get(), &pcx); break;
+    case Output::PNG: written = WritePng(out, dib.release()); break;
   }
   return written ? kSuccess : kFailure;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "picture/image_plugins.h"
 #include "picture/import.h"
 #include "platform/global_memory.h"
 
@@ -13,7 +14,9 @@ int RunInfo(Arguments& arguments) {
   if (!dib) return kFailure;
   GlobalLockGuard<BITMAPINFOHEADER> h(dib.get());
   if (h.size() < sizeof(BITMAPINFOHEADER)) return kFailure;
-  std::printf("file: %s\nformat: %s\n", path.c_str(), FormatName(FormatOfPath(path)));
+  const PictureFormat format = FormatOfPath(path);
+  std::printf("file: %s\nformat: %s\n", path.c_str(),
+              format != PictureFormat::None ? FormatName(format) : ImageFileFormat(path).c_str());
   std::printf("biSize: %u\nbiWidth: %d\nbiHeight: %d\nbiPlanes: %u\nbiBitCount: %u\nbiCompression: %u\n",
               h->biSize, h->biWidth, h->biHeight, h->biPlanes, h->biBitCount, h->biCompression);
   std::printf("biSizeImage: %u\nbiXPelsPerMeter: %d\nbiYPelsPerMeter: %d\nbiClrUsed: %u\nbiClrImportant: %u\n",

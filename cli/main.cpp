@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "picture/image_plugins.h"
 
 namespace korva::cli {
 namespace {
@@ -14,15 +15,16 @@ namespace {
 const Command kCommands[] = {
     {"frame", "frame IN OUT.bmp [--fit whole|crop|stretch]",
      "fit a picture file into the 340 x 256 frame and save it as the program does",
-     "Imports IN (BMP, JPG, TIF, PCD or PCX, chosen by its name as the program does) into\n"
-     "a new frame by the load mode given with --fit (default whole: the whole picture in 4:3\n"
-     "with grey bars; crop: cut to 4:3; stretch: distorted to 340 x 256) and saves the frame\n"
-     "as the program's 261174-byte BMP file. OUT must contain \".bmp\".",
+     "Imports IN (any picture korva reads, see \"korva --help\"), turned upright as its camera\n"
+     "recorded, into a new frame by the load mode given with --fit (default whole: the whole\n"
+     "picture in 4:3 with grey bars; crop: cut to 4:3; stretch: distorted to 340 x 256) and\n"
+     "saves the frame as the program's 261174-byte BMP file. OUT must contain \".bmp\".",
      RunFrame},
     {"convert", "convert IN OUT [--compression none|lzw|packbits] [--strip-kb N] [--rle|--no-rle]",
-     "read a picture file through the libraries and write it as BMP, TIFF or PCX",
-     "Reads IN as the program does (by its name) and writes the picture unchanged in size and\n"
-     "depth to OUT, whose extension chooses the format: .bmp, .tif (or .tiff), .pcx.\n"
+     "read a picture file as the program does and write it as BMP, TIFF, PCX or PNG",
+     "Reads IN as the program does (any picture korva reads, turned upright as its camera\n"
+     "recorded) and writes it unchanged in size and depth to OUT, whose extension chooses the\n"
+     "format: .bmp, .tif (or .tiff), .pcx, or .png (24 bits).\n"
      "TIFF: --compression (default packbits), --strip-kb N (strip size, default 10).\n"
      "PCX: --rle (default) or --no-rle.",
      RunConvert},
@@ -70,9 +72,33 @@ const Command kCommands[] = {
      RunDecode},
 };
 
+// The pictures every command reads: the libraries' formats by name, then
+// what the image plugins on this machine read.
+void PrintPicturesRead(std::FILE* out) {
+  std::string text = "Pictures read: BMP (.bmp), JPEG (.jpg), TIFF (.tif), Photo CD (.pcd) and PCX (.pcx)\n"
+                     "through the program's libraries, by name; other files by their content through\n"
+                     "Qt's image plugins, which on this machine read";
+  std::size_t column = text.size() - text.rfind('\n') - 1;
+  const auto extensions = ImagePluginExtensions();
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    const std::string word = extensions[i] + (i + 1 < extensions.size() ? "," : ".");
+    if (column + word.size() + 1 > 90) {
+      text += "\n";
+      column = 0;
+    } else {
+      text += " ";
+      ++column;
+    }
+    text += word;
+    column += word.size();
+  }
+  std::fprintf(out, "\n%s\n", text.c_str());
+}
+
 void PrintOverview(std::FILE* out) {
   std::fprintf(out, "Usage: korva COMMAND [ARGUMENTS]\n\ncommands:\n");
   for (const auto& command : kCommands) std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
+  PrintPicturesRead(out);
   std::fprintf(out, "\n\"korva COMMAND --help\" describes one command; \"korva --version\" shows the version.\n");
 }
 

@@ -1,4 +1,5 @@
-// The JPEG library's file test and conversion on arbitrary bytes. The input
+// The JPEG library's file test, header reading and conversion on arbitrary
+// bytes. The input
 // is handed over as a file, as the program does, through an in-memory file.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,7 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = InputPath();
   const int fd = std::stoi(path.substr(path.rfind('/') + 1));
   if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-  ConvertJPGSetup(size > 0 ? data[size - 1] & JPG_GREY_AS_24_BIT : 0);
-  if (ConvertIsJPGFile(path.c_str())) GlobalFree(ConvertJPGtoDIB(path.c_str()));
+  // The last byte chooses the grey option and the scale.
+  const std::uint8_t choice = size > 0 ? data[size - 1] : 0;
+  ConvertJPGSetup(choice & JPG_GREY_AS_24_BIT);
+  if (ConvertIsJPGFile(path.c_str())) {
+    JPGInfo info{};
+    ConvertJPGInfo(path.c_str(), &info);
+    GlobalFree(ConvertJPGtoDIBScaled(path.c_str(), 1 + ((choice >> 1) & 7)));
+  }
   return 0;
 }

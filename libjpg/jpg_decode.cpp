@@ -1,20 +1,17 @@
-// JPEG decoding into a DIB. libjpeg reports fatal errors through an error
-// manager that must not return; ours jumps back to the decoder, which then
-// frees what it holds, so a damaged file never ends the process.
+// JPEG decoding into a DIB, at full size or through libjpeg's scaled
+// inverse DCT.
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "korva/jpg.h"
+#include "libjpg/jpg_errors.h"
 #include "libjpg/jpg_options.h"
+#include "libjpg/jpg_source.h"
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
-
-// After our headers: libjpeg defines TRUE and FALSE as macros.
-#include <jpeglib.h>
 
 namespace {
 
@@ -28,34 +25,10 @@ void Report(const std::string& text) {
   MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-  char firstWarning[JMSG_LENGTH_MAX];
-  int warnings;
-};
-
-ErrorManager* ErrorsOf(j_common_ptr cinfo) { return reinterpret_cast<ErrorManager*>(cinfo->err); }
-
-[[noreturn]] void Abandon(j_common_ptr cinfo) {
-  ErrorManager* errors = ErrorsOf(cinfo);
-  cinfo->err->format_message(cinfo, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
-// Warnings (corrupt data that libjpeg can decode around) are kept for one
-// report at the end instead of being printed.
-void Note(j_common_ptr cinfo, int level) {
-  if (level >= 0) return;
-  ErrorManager* errors = ErrorsOf(cinfo);
-  if (errors->warnings++ == 0) cinfo->err->format_message(cinfo, errors->firstWarning);
-}
-
 void WatchScans(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (d->input_scan_number > kMaxScans) {
-    ErrorManager* errors = ErrorsOf(cinfo);
+    korva_jpg::ErrorManager* errors = korva_jpg::ErrorsOf(cinfo);
     std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxScans);
     std::longjmp(errors->jump, 1);
   }
@@ -85,9 +58,9 @@ enum class Outcome { Done, Damaged, NoMemory };
 
 struct Job {
   jpeg_decompress_struct cinfo{};
-  ErrorManager errors{};
+  korva_jpg::ErrorManager errors{};
   jpeg_progress_mgr progress{};
-  std::FILE* file = nullptr;
+  korva_jpg::FileSource source;
   HDIB dib = nullptr;
   std::vector<JSAMPLE> cmykRow;
 };
@@ -123,20 +96,22 @@ BYTE* StartDIB(Job* job, WORD bitCount, JDIMENSION width, JDIMENSION height, std
 
 // Runs libjpeg; on a fatal error it comes back here through longjmp, so
 // this function holds nothing that needs destroying.
-Outcome Decode(Job* job) {
+Outcome Decode(Job* job, int eighths) {
   jpeg_decompress_struct& cinfo = job->cinfo;
   if (setjmp(job->errors.jump) != 0) return Outcome::Damaged;
 
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = static_cast<long>(korva::GlobalAllocLimit());
   cinfo.progress = &job->progress;
-  jpeg_stdio_src(&cinfo, job->file);
+  job->source.Attach(&cinfo);
   jpeg_read_header(&cinfo, TRUE);
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   const bool grey8 = cinfo.jpeg_color_space == JCS_GRAYSCALE &&
                      (korva_jpg::CurrentOptions() & JPG_GREY_AS_24_BIT) == 0;
   cinfo.out_color_space = cmyk ? JCS_CMYK : grey8 ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  cinfo.scale_num = static_cast<unsigned>(eighths);
+  cinfo.scale_denom = 8;
   jpeg_calc_output_dimensions(&cinfo);
   const JDIMENSION width = cinfo.output_width;
   const JDIMENSION height = cinfo.output_height;
@@ -169,26 +144,25 @@ Outcome Decode(Job* job) {
 
 }  // namespace
 
-HDIB ConvertJPGtoDIB(const char* path) {
+HDIB ConvertJPGtoDIB(const char* path) { return ConvertJPGtoDIBScaled(path, 8); }
+
+HDIB ConvertJPGtoDIBScaled(const char* path, int eighths) {
+  eighths = std::clamp(eighths, 1, 8);
   if (path == nullptr) {
     Report("ConvertJPGtoDIB: Kein Dateiname vorhanden!");
     return nullptr;
   }
   Job job;
-  job.file = std::fopen(path, "rb");
-  if (job.file == nullptr) {
+  if (!job.source.Open(path)) {
     Report("ConvertJPGtoDIB: Fehler beim Öffnen der Datei!");
     return nullptr;
   }
-  job.cinfo.err = jpeg_std_error(&job.errors.pub);
-  job.errors.pub.error_exit = Abandon;
-  job.errors.pub.emit_message = Note;
+  korva_jpg::UseErrorManager(reinterpret_cast<j_common_ptr>(&job.cinfo), job.errors);
   job.progress.progress_monitor = WatchScans;
 
-  const Outcome outcome = Decode(&job);
+  const Outcome outcome = Decode(&job, eighths);
   const bool finished = outcome == Outcome::Done || (outcome == Outcome::Damaged && job.errors.message[0] == '\0');
   jpeg_destroy_decompress(&job.cinfo);
-  std::fclose(job.file);
 
   if (outcome == Outcome::NoMemory) {
     Report("ConvertJPGtoDIB: Zu wenig Speicher für DIB vorhanden!");

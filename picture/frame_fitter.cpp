@@ -45,6 +45,14 @@ double Single(double v) { return static_cast<float>(v); }
 
 }  // namespace
 
+namespace korva {
+
+bool FitsAsWide(long long width, long long height) {
+  return (static_cast<double>(width) * kQuarter) / (static_cast<double>(height) * kThird) >= 1.0;
+}
+
+}  // namespace korva
+
 struct CPicture::Source {
   long long width;
   long long height;
@@ -135,7 +143,7 @@ int CPicture::Resample(const Source& src, int placeMode, int x, int y, int width
     return 1;
   }
 
-  const bool wide = (W * kQuarter) / (H * kThird) >= 1.0;
+  const bool wide = korva::FitsAsWide(src.width, src.height);
   switch (korva::LoadMode) {
     case korva::kLoadWhole:
       std::memset(block, korva::kFrameFill, korva::kFrameBytes);

@@ -1,5 +1,8 @@
 #include "picture/import.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "korva/dib.h"
 #include "korva/jpg.h"
 #include "korva/pcd.h"
@@ -7,6 +10,9 @@
 #include "korva/tif.h"
 #include "picture/file_names.h"
 #include "picture/frame.h"
+#include "picture/image_plugins.h"
+#include "picture/load_mode.h"
+#include "picture/orientation.h"
 #include "picture/picture.h"
 #include "picture/program_message.h"
 #include "platform/global_memory.h"
@@ -50,6 +56,76 @@ HDIB WidenTo24(HDIB dib, WORD bitCount) {
   }
 }
 
+// The smallest scale, in eighths, at which a picture of width x height (as
+// it is shown) still gives every frame pixel that the load mode fills a
+// picture pixel of its own: whole pictures need their width or height (as
+// the fitter counts them wide or tall) at the frame's, cropped ones the
+// other, stretched ones both.
+int EighthsForFrame(long long width, long long height, int loadMode) {
+  for (int eighths = 1; eighths < 8; ++eighths) {
+    const long long w = (width * eighths + 7) / 8;
+    const long long h = (height * eighths + 7) / 8;
+    const bool wide = FitsAsWide(w, h);
+    const bool fillsWidth = w >= kFrameWidth;
+    const bool fillsHeight = h >= kFrameHeight;
+    if ((loadMode == kLoadWhole && (wide ? fillsWidth : fillsHeight)) ||
+        (loadMode == kLoadCrop && (wide ? fillsHeight : fillsWidth)) ||
+        (loadMode == kLoadStretch && fillsWidth && fillsHeight)) {
+      return eighths;
+    }
+  }
+  return 8;
+}
+
+// Through the JPEG library, at full size or, for the frame, at the scale
+// that the frame needs.
+HDIB ReadJpeg(const char* path, std::optional<int> frameMode) {
+  ConvertJPGSetup(0);
+  if (!ConvertIsJPGFile(path)) {
+    ShowProgramMessage("Not a JPG File!");
+    return nullptr;
+  }
+  // A header that cannot be read is left to the conversion to report.
+  JPGInfo info{0, 0, 1};
+  ConvertJPGInfo(path, &info);
+  int eighths = 8;
+  if (frameMode && info.width > 0 && info.height > 0) {
+    const bool swaps = SwapsSides(info.orientation);
+    eighths = EighthsForFrame(swaps ? info.height : info.width, swaps ? info.width : info.height, *frameMode);
+  }
+  HDIB dib = ConvertJPGtoDIBScaled(path, eighths);
+  return dib != nullptr ? TurnUpright(dib, info.orientation) : nullptr;
+}
+
+HDIB ReadPicture(const std::string& fullPath, std::optional<int> frameMode) {
+  const char* path = fullPath.c_str();
+  switch (FormatOfPath(fullPath)) {
+    case PictureFormat::BMP: {
+      HDIB dib = ReadDIB(path);
+      if (dib == nullptr) ShowProgramMessage("Not a BMP File!");
+      return dib;
+    }
+    case PictureFormat::JPG:
+      return ReadJpeg(path, frameMode);
+    case PictureFormat::TIF: {
+      HDIB dib = ReadIfRecognised(path, ConvertIsTIFFile, ConvertTIFtoDIB, "No TIF File");
+      return dib != nullptr ? TurnUpright(dib, ImageFileOrientation(fullPath, "tiff")) : nullptr;
+    }
+    case PictureFormat::PCD:
+      return ReadIfRecognised(path, ConvertIsPCDFile, ReadPCD, "No PCD File");
+    case PictureFormat::PCX:
+      return ReadIfRecognised(path, ConvertIsPCXFile, ConvertPCXtoDIB, "No PCX File");
+    case PictureFormat::None:
+      break;
+  }
+  // Other names: JPEGs by their content (".jpeg", ".jfif"), the rest
+  // through the image plugins.
+  if (ConvertIsJPGFile(path)) return ReadJpeg(path, frameMode);
+  if (HDIB dib = ReadImageFile(fullPath)) return dib;
+  ShowProgramMessage(KORVA_TR_NOOP("Message", "Falsches Fileformat"));
+  return nullptr;
+}
+
 }  // namespace
 
 PictureFormat FormatOfPath(const std::string& fullPath) {
@@ -67,29 +143,27 @@ const char* FormatName(PictureFormat format) {
   return "unknown";
 }
 
-HDIB ReadPictureFile(const std::string& fullPath) {
-  const char* path = fullPath.c_str();
-  switch (FormatOfPath(fullPath)) {
-    case PictureFormat::BMP: {
-      HDIB dib = ReadDIB(path);
-      if (dib == nullptr) ShowProgramMessage("Not a BMP File!");
-      return dib;
-    }
-    case PictureFormat::JPG:
-      ConvertJPGSetup(0);
-      return ReadIfRecognised(path, ConvertIsJPGFile, ConvertJPGtoDIB, "Not a JPG File!");
-    case PictureFormat::TIF:
-      return ReadIfRecognised(path, ConvertIsTIFFile, ConvertTIFtoDIB, "No TIF File");
-    case PictureFormat::PCD:
-      return ReadIfRecognised(path, ConvertIsPCDFile, ReadPCD, "No PCD File");
-    case PictureFormat::PCX:
-      return ReadIfRecognised(path, ConvertIsPCXFile, ConvertPCXtoDIB, "No PCX File");
-    case PictureFormat::None:
-      break;
-  }
-  ShowProgramMessage(KORVA_TR_NOOP("Message", "Falsches Fileformat"));
-  return nullptr;
+std::vector<std::string> ReadableExtensions() {
+  std::vector<std::string> extensions{"bmp", "jpg", "tif", "tiff", "pcd", "pcx"};
+  for (std::string& extension : ImagePluginExtensions()) extensions.push_back(std::move(extension));
+  std::sort(extensions.begin(), extensions.end());
+  extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
+  return extensions;
 }
+
+bool NamesReadablePicture(const std::string& path) {
+  if (FormatOfPath(path) != PictureFormat::None) return true;
+  const auto name = path.substr(path.find_last_of('/') + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = UpperCased(name.substr(dot + 1));
+  const auto all = ReadableExtensions();
+  return std::any_of(all.begin(), all.end(), [&](const std::string& e) { return UpperCased(e) == extension; });
+}
+
+HDIB ReadPictureFile(const std::string& fullPath) { return ReadPicture(fullPath, std::nullopt); }
+
+HDIB ReadPictureForFrame(const std::string& fullPath, int loadMode) { return ReadPicture(fullPath, loadMode); }
 
 HDIB WidenDIBTo24(HDIB dib) {
   GlobalHandle owned(dib);
@@ -123,7 +197,7 @@ int ImportDIB(CPicture& picture, HDIB dib) {
 }
 
 int ImportPictureFile(CPicture& picture, const std::string& fullPath) {
-  HDIB dib = ReadPictureFile(fullPath);
+  HDIB dib = ReadPictureForFrame(fullPath, LoadMode);
   return dib != nullptr ? ImportDIB(picture, dib) : 0;
 }
 

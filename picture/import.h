@@ -1,10 +1,12 @@
 // Opening a picture file into a picture document: the library is chosen by
-// the file's extension, its DIB is widened to 24 bits and fitted into the
-// frame by the load mode. Every refusal is told to the operator; the frame
-// then stays as it was.
+// the file's extension, other files go through Qt's image plugins; the
+// picture is turned upright by the orientation its file records, widened to
+// 24 bits and fitted into the frame by the load mode. Every refusal is told
+// to the operator; the frame then stays as it was.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -19,12 +21,28 @@ enum class PictureFormat { None, BMP, JPG, TIF, PCD, PCX };
 PictureFormat FormatOfPath(const std::string& fullPath);
 const char* FormatName(PictureFormat format);
 
-// Reads the file through its library, with the program's messages
-// ("Not a BMP File!", "Not a JPG File!", "No TIF File", "No PCD File",
-// "No PCX File", "Falsches Fileformat"). A conversion that fails after the
+// Lower-case extensions of every picture file the program reads: the
+// libraries' and the image plugins'.
+std::vector<std::string> ReadableExtensions();
+// Whether the file's name ends in one of them, or names a library's format
+// as FormatOfPath decides.
+bool NamesReadablePicture(const std::string& path);
+
+// Reads the file, turned upright, with the program's messages ("Not a BMP
+// File!", "Not a JPG File!", "No TIF File", "No PCD File", "No PCX File").
+// A file whose name names none of the libraries' formats is read as a JPEG
+// when it starts like one, else through the image plugins; when they cannot
+// read it either: "Falsches Fileformat". A conversion that fails after the
 // file test passed returns null without a message of its own. The file is
-// opened by the path as given; only the extension test is upper-cased.
+// opened by the path as given; only the extension test is upper-cased. The
+// DIB has the library's bit count, or 24 bits when it was turned or came
+// through the plugins.
 HDIB ReadPictureFile(const std::string& fullPath);
+
+// As ReadPictureFile, for fitting into the frame by `loadMode`: a JPEG is
+// decoded at the smallest scale that still gives each frame pixel a picture
+// pixel of its own.
+HDIB ReadPictureForFrame(const std::string& fullPath, int loadMode);
 
 // Widens the DIB to 24 bits, unpacking RLE first. Takes the DIB; returns the
 // 24-bit DIB (the same one when it was 24 bits already), or null for bit
@@ -37,7 +55,8 @@ HDIB WidenDIBTo24(HDIB dib);
 // leave the frame unchanged. 1 when the frame was drawn.
 int ImportDIB(CPicture& picture, HDIB dib);
 
-// ReadPictureFile, then ImportDIB. 1 when the frame was drawn.
+// ReadPictureForFrame by the load mode, then ImportDIB. 1 when the frame
+// was drawn.
 int ImportPictureFile(CPicture& picture, const std::string& fullPath);
 
 }  // namespace korva

@@ -13,4 +13,9 @@ inline constexpr int kLoadStretch = 3;
 // settings and the command line. User-interface thread only.
 extern int LoadMode;
 
+// Whether the fitter counts a picture of this size as wide: in the whole
+// mode it then fills the width with bars above and below, in the crop mode
+// it is cut at the sides. An exact 4:3 picture counts as tall.
+bool FitsAsWide(long long width, long long height);
+
 }  // namespace korva

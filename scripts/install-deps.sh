@@ -14,6 +14,8 @@ run_packages=(
   libjpeg62-turbo-dev
   # the English translation: lupdate and lrelease check and build it at build time
   qt6-l10n-tools qt6-tools-dev
+  # Qt's image plugins beyond its own PNG, GIF and JPEG: WebP, TIFF and others
+  qt6-image-formats-plugins
   # the SSTV modem of the software converter: DSP and audio files
   libliquid-dev libsndfile1-dev
   # the converter on the air: sound cards (through ALSA to PulseAudio too) and rig control
@@ -35,8 +37,8 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the PostgreSQL server and its ODBC driver that tests and benchmarks start for themselves
   odbc-postgresql postgresql
-  # peers that make and check files in the tests
-  libtiff-tools libtiff-dev imagemagick netpbm
+  # peers that make and check files in the tests and benchmarks
+  libtiff-tools libtiff-dev imagemagick netpbm libjpeg-turbo-progs
   # audio files and tones for the modem's tests and benchmarks
   sox
   # the converter's sound-card and PTT tests: a sound server with a null sink, Hamlib's rigctld

@@ -10,6 +10,7 @@
 #include "app/framework/view.h"
 #include "app/shell/child_frame.h"
 #include "picture/document_templates.h"
+#include "picture/import.h"
 
 namespace korva::ui {
 
@@ -104,8 +105,15 @@ Document* DocManager::OpenDocumentFile(const std::string& path) {
   return chosen ? chosen->OpenDocumentFile(full) : nullptr;
 }
 
-std::vector<std::string> DocManager::FileDialogFilters() const {
+std::vector<std::string> DocManager::FileDialogFilters(bool open) const {
   std::vector<std::string> filters;
+  if (open) {
+    std::string patterns;
+    for (const std::string& extension : korva::ReadableExtensions()) {
+      patterns += (patterns.empty() ? "*." : " *.") + extension + " *." + Upper(extension);
+    }
+    filters.push_back(std::string(korva::kAllPicturesFilterName) + " (" + patterns + ")");
+  }
   for (const auto& t : templates_) {
     const std::string name = t->DocString(DocumentStringField::FilterName);
     const std::string extension = t->DocString(DocumentStringField::FilterExtension);
@@ -120,7 +128,7 @@ std::string DocManager::AskFileName(QWidget* parent, bool open, const std::strin
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   QStringList filters;
-  for (const std::string& f : FileDialogFilters()) filters << QString::fromStdString(f);
+  for (const std::string& f : FileDialogFilters(open)) filters << QString::fromStdString(f);
   dialog.setNameFilters(filters);
   dialog.setWindowTitle(open ? QCoreApplication::translate("DocManager", "Öffnen")
                              : QCoreApplication::translate("DocManager", "Speichern unter"));

@@ -31,9 +31,9 @@ class DocManager {
   // template takes the file or loading failed.
   Document* OpenDocumentFile(const std::string& path);
   // The filters of the open and save dialogs, one per template with a
-  // filter name, in template order, then all files.
-  // In the program's language.
-  std::vector<std::string> FileDialogFilters() const;
+  // filter name, in template order, then all files, in the program's
+  // language. The open dialog offers every picture the program reads first.
+  std::vector<std::string> FileDialogFilters(bool open) const;
   // Asks for a file name; empty when cancelled.
   std::string AskFileName(QWidget* parent, bool open, const std::string& initial) const;
 

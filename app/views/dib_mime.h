@@ -4,10 +4,6 @@
 // (any image type Qt reads) or a picture file, turned into a 24-bit DIB.
 #pragma once
 
-#include <QImage>
-
-#include <cstddef>
-
 #include "platform/types.h"
 
 class QMimeData;
@@ -25,15 +21,9 @@ QMimeData* NewDibMimeData(HDIB dib);
 bool OffersDib(const QMimeData* data);
 // That picture as a new DIB the caller owns: our DIB's bytes as they are
 // (the fitter checks them), an image as a 24-bit DIB, or the first picture
-// file read as the program opens files (other image files through Qt) and
-// widened to 24 bits. Null when there is none or it cannot be read.
+// file read as the program opens files and widened to 24 bits. Null when
+// there is none or it cannot be read.
 HDIB DibFromMimeData(const QMimeData* data);
-
-// The picture of a 24-bit uncompressed DIB of `bytes` readable bytes; a null
-// image for any other DIB or one whose pixels the bytes cannot hold.
-QImage ImageFromDib(const BITMAPINFOHEADER* header, std::size_t bytes);
-// A 24-bit DIB of the image; null for a null image.
-HDIB DibFromImage(const QImage& image);
 
 // The clipboard. Whether it offers a DIB is kept up to date as it changes,
 // so the update handlers do not ask the clipboard's owner each time.

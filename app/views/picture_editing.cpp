@@ -19,6 +19,7 @@
 #include "app/views/dib_mime.h"
 #include "app/views/korva32_doc.h"
 #include "app/views/picture_window.h"
+#include "picture/image_plugins.h"
 #include "picture/picture.h"
 #include "picture/view_geometry.h"
 
@@ -293,7 +294,7 @@ void PictureWindow::dropEvent(QDropEvent* event) {
 void PictureWindow::BeginPlacement(HDIB dib) {
   placement_.reset(dib);
   GlobalLockGuard<BITMAPINFOHEADER> header(dib);
-  placement_image_ = ImageFromDib(header.get(), header.size());
+  placement_image_ = korva::ImageFromDib(header.get(), header.size());
   picture_in_picture_ = true;
   SyncTracker();
 }

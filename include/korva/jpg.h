@@ -4,6 +4,8 @@
 //   1  ConvertJPGSetup
 //   2  ConvertIsJPGFile
 //   3  ConvertJPGtoDIB
+//   4  ConvertJPGInfo
+//   5  ConvertJPGtoDIBScaled
 //
 // Failures are shown in a message box captioned "KORVA_JPG.DLL"; the
 // function then returns null. A returned HDIB belongs to the caller.
@@ -17,6 +19,13 @@
 
 // Options of ConvertJPGSetup.
 inline constexpr int JPG_GREY_AS_24_BIT = 0x0001;  // grey files as 24-bit DIBs, not 8-bit with a grey table
+
+// What ConvertJPGInfo reads from a file's header.
+struct JPGInfo {
+  DWORD width;        // as stored
+  DWORD height;
+  int orientation;    // the EXIF orientation, 1 to 8 (1: as stored, 6: turn 90 degrees clockwise to view)
+};
 
 extern "C" {
 
@@ -33,5 +42,15 @@ KORVA_EXPORT BOOL ConvertIsJPGFile(const char* path);
 // for a grey file. A damaged file whose decoding could be finished is
 // reported and still returned; null when nothing could be decoded.
 KORVA_EXPORT HDIB ConvertJPGtoDIB(const char* path);
+
+// 4: the stored size and the EXIF orientation of a JPEG file, read from its
+// markers without decoding; orientation 1 when the file has none or an
+// unknown value. FALSE, with no message, when the header cannot be read.
+KORVA_EXPORT BOOL ConvertJPGInfo(const char* path, JPGInfo* info);
+
+// 5: as ConvertJPGtoDIB, but decoded at eighths/8 of the stored size (1 to 8,
+// through the inverse DCT at that size, each side rounded up): a picture
+// that is shown small is decoded small, at a fraction of the work.
+KORVA_EXPORT HDIB ConvertJPGtoDIBScaled(const char* path, int eighths);
 
 }  // extern "C"

@@ -1,9 +1,12 @@
 // Document types, File New, Open and Save through the windows.
 #include <QApplication>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
@@ -14,9 +17,11 @@
 #include "app_fixture.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"
+#include "picture/load_mode.h"
 #include "picture/picture.h"
 #include "picture/save.h"
 #include "platform/profile.h"
+#include "tests/cli/fit_model.h"
 
 namespace korva::test {
 namespace {
@@ -31,11 +36,18 @@ class DocumentsTest : public AppFixture {
   }
 };
 
-TEST_F(DocumentsTest, FileDialogsOfferTheTemplatesFiltersInOrder) {
-  EXPECT_EQ(app_->Docs().FileDialogFilters(),
-            (std::vector<std::string>{"Dateityp Bitmap(*.bmp) (*.bmp *.BMP)", "Dateityp TIF(*.tif) (*.tif *.TIF)",
-                                      "Dateityp JPG(*.jpg) (*.jpg *.JPG)", "Dateityp PCD(*.pcd) (*.pcd *.PCD)",
-                                      "Dateityp PCX(*.pcx) (*.pcx *.PCX)", "Alle Dateien (*.*) (*)"}));
+TEST_F(DocumentsTest, FileDialogsOfferTheTemplatesFiltersInOrderAndOpenOffersAllPicturesFirst) {
+  const std::vector<std::string> templates{"Dateityp Bitmap(*.bmp) (*.bmp *.BMP)", "Dateityp TIF(*.tif) (*.tif *.TIF)",
+                                           "Dateityp JPG(*.jpg) (*.jpg *.JPG)", "Dateityp PCD(*.pcd) (*.pcd *.PCD)",
+                                           "Dateityp PCX(*.pcx) (*.pcx *.PCX)", "Alle Dateien (*.*) (*)"};
+  EXPECT_EQ(app_->Docs().FileDialogFilters(false), templates);
+  const auto open = app_->Docs().FileDialogFilters(true);
+  ASSERT_EQ(open.size(), templates.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(open.begin() + 1, open.end()), templates);
+  EXPECT_EQ(open[0].rfind("Alle Bilder (", 0), 0u) << open[0];
+  for (const char* pattern : {"*.bmp ", "*.JPG ", "*.jpeg ", "*.tif ", "*.pcd ", "*.PCX ", "*.png ", "*.gif ", "*.webp "}) {
+    EXPECT_NE(open[0].find(pattern), std::string::npos) << pattern;
+  }
 }
 
 TEST_F(DocumentsTest, NewAndOpenedPicturesGoToPictureViewsAndIntoTheRecentList) {
@@ -60,6 +72,74 @@ TEST_F(DocumentsTest, NewAndOpenedPicturesGoToPictureViewsAndIntoTheRecentList) 
 
   Quit();
   EXPECT_EQ(GetProfileString("Recent File List", "File1", ""), path);
+}
+
+// The frame of each document window, bottom row first as stored.
+std::vector<unsigned char> FrameOf(CChildFrame* window) {
+  CPicture& picture = static_cast<CKORVA32Doc*>(window->GetActiveView()->GetDocument())->Picture();
+  return {picture.Pixels(), picture.Pixels() + kFrameBytes};
+}
+
+// Pictures that come through the image plugins: File/Open, the file dropped
+// on the main window and korva frame give the same frame, the one the
+// geometry names in ImageMagick's decoding, transparent parts over the
+// frame's grey.
+TEST_F(DocumentsTest, PicturesThroughTheImagePluginsOpenDropAndFrameAlike) {
+  LoadMode = kLoadStretch;
+  struct Kind {
+    const char* name;
+    const char* making;  // ImageMagick's arguments before the output
+    int tolerance;       // two decoders' rounding
+  };
+  const Kind kinds[] = {
+      {"palette.png", "-size 90x70 plasma:fractal -seed 1 -colors 40 PNG8:", 0},
+      {"deep.png", "-size 90x70 gradient:'rgb(250,0,30)'-'rgb(0,20,255)' -depth 16 PNG48:", 1},
+      {"alpha.png",
+       "-size 90x70 plasma:fractal -seed 2 \\( -size 90x70 gradient:white-black \\) -alpha off "
+       "-compose CopyOpacity -composite PNG32:",
+       1},
+      {"colours.gif", "-size 90x70 plasma:fractal -seed 3 -colors 64 ", 0},
+      {"lossless.webp", "-size 90x70 plasma:fractal -seed 4 -define webp:lossless=true ", 0},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string path = dir_ / kind.name;
+    RunCommand(std::string("convert ") + kind.making + "'" + path + "'");
+    const std::size_t before = Windows().size();
+
+    ASSERT_NE(app_->Docs().OpenDocumentFile(path), nullptr);
+    ASSERT_EQ(Windows().size(), before + 1);
+    const auto opened = FrameOf(Windows().back());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    app_->Docs().CloseAllDocuments();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(FrameOf(Windows().back()), opened);
+    const std::string framed = dir_ / "framed.bmp";
+    RunCommand(std::string(KORVA_BINARY_DIR "/bin/korva frame '") + path + "' '" + framed + "' --fit stretch");
+    const auto file = ReadBytes(framed);
+    EXPECT_EQ(std::vector<unsigned char>(file.begin() + std::min<std::size_t>(54, file.size()), file.end()), opened);
+    EXPECT_TRUE(boxes_->texts().empty());
+
+    const auto rgb = CommandOutput("convert '" + path + "' -background '#303030' -flatten -depth 8 rgb:-");
+    ASSERT_EQ(rgb.size(), 90u * 70 * 3);
+    int most = 0;
+    for (int row = 0; row < kFrameHeight; ++row) {
+      for (int column = 0; column < kFrameWidth; ++column) {
+        const auto from = ModelSource(90, 70, kLoadStretch, column, row);
+        const unsigned char* want = rgb.data() + (from->second * 90 + from->first) * 3;
+        const unsigned char* got = opened.data() + row * kFrameRowBytes + column * 3;
+        for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(got[2 - i] - want[i]));
+      }
+    }
+    EXPECT_LE(most, kind.tolerance);
+    app_->Docs().CloseAllDocuments();
+  }
+  LoadMode = kLoadWhole;
 }
 
 TEST_F(DocumentsTest, SavingUnderANameWithoutBmpTouchesNothing) {

@@ -25,6 +25,7 @@
 #include "app_fixture.h"
 #include "converter/process_values.h"
 #include "picture/frame.h"
+#include "picture/image_plugins.h"
 #include "picture/load_mode.h"
 #include "picture/picture.h"
 #include "picture/save.h"
@@ -428,7 +429,7 @@ TEST(DibMimeTest, AnImageIsMadeOnlyFromABlockThatHoldsItsPixels) {
     const std::size_t pixel_bytes = block.size() - sizeof(BITMAPINFOHEADER) - 4 * colours;
     for (std::size_t i = 0; i < pixel_bytes; ++i) pixels[i] = static_cast<unsigned char>(i);
 
-    const QImage image = ui::ImageFromDib(header, block.size());
+    const QImage image = ImageFromDib(header, block.size());
     EXPECT_EQ(!image.isNull(), c.shown) << c.what;
     if (image.isNull() || !c.shown) continue;
     EXPECT_EQ(image.size(), QSize(3, 2)) << c.what;

@@ -38,7 +38,7 @@ TEST(KorvaConvert, WritesWhatImageMagickReadsBackUnchanged) {
   const auto decoded = CommandOutput("convert '" + dir / "photo.jpg" + "' -depth 8 rgb:-");
   for (const std::string arguments :
        {"photo.jpg out.bmp", "photo.jpg out.tif --compression lzw --strip-kb 3", "photo.jpg out.tif --compression none",
-        "photo.jpg out.tiff", "photo.jpg out.pcx --no-rle", "photo.jpg out.pcx"}) {
+        "photo.jpg out.tiff", "photo.jpg out.pcx --no-rle", "photo.jpg out.pcx", "photo.jpg out.png"}) {
     SCOPED_TRACE(arguments);
     const Result result = Korva(dir, "convert " + arguments);
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -72,7 +72,7 @@ TEST(Korva, MistakesGoToStandardErrorWithAnExitCode) {
       {"frame red.bmp", 2, "too few arguments"},
       {"frame red.bmp out.bmp --fit all", 2, "--fit must be whole, crop or stretch"},
       {"frame red.bmp out.bmp --colour", 2, "unknown option --colour"},
-      {"convert red.bmp out.png", 2, "OUT must end in .bmp, .tif or .pcx"},
+      {"convert red.bmp out.gif", 2, "OUT must end in .bmp, .tif, .pcx or .png"},
       {"convert red.bmp out.pcx --compression lzw", 2, "--compression and --strip-kb are for TIFF"},
       {"convert red.bmp out.tif --strip-kb 0", 2, "--strip-kb must be a number from 1 to 65535"},
       {"frame junk.pcx out.bmp", 1, "KORVA32: No PCX File"},

@@ -55,4 +55,19 @@ inline SourcePixel ModelSource(long long W, long long H, int mode, int column, i
   return std::nullopt;
 }
 
+// The scale, in eighths, at which a JPEG of W x H is decoded for the frame:
+// the smallest at which its sides, rounded up, still give each frame pixel a
+// picture pixel of its own where the mode fills the frame. A whole picture
+// needs its width when it is wide, its height when tall; a cropped one the
+// other side; a stretched one both.
+inline int ModelEighths(long long W, long long H, int mode) {
+  for (int n = 1; n < 8; ++n) {
+    const long long w = CeilDiv(W * n, 8), h = CeilDiv(H * n, 8);
+    const bool wide = 3 * w > 4 * h;
+    const bool enough = mode == 3 ? w >= 340 && h >= 256 : ((mode == 1) == wide ? w >= 340 : h >= 256);
+    if (enough) return n;
+  }
+  return 8;
+}
+
 }  // namespace korva::test

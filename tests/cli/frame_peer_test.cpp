@@ -1,9 +1,11 @@
 // korva frame on files that ImageMagick writes, in every load mode: each
 // frame pixel must be the source pixel that the geometry of the load mode
-// names (fit_model.h), as ImageMagick decodes the source file.
+// names (fit_model.h), as ImageMagick decodes the source file. JPEGs are
+// decoded at the scale the frame needs, which djpeg gives as well.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fit_model.h"
 #include "picture/frame.h"
 #include "tests/picture/coded_dib.h"
+#include "tests/support/exif_orientation.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korva::test {
@@ -38,6 +41,7 @@ struct Format {
   const char* writePrefix;   // ImageMagick format prefix of the output
   int tolerance;             // largest channel difference allowed
   std::size_t sizes;         // how many of kSizes (quantising in ImageMagick is slow)
+  bool scaled;               // a JPEG, decoded at the scale the frame needs
 };
 
 struct Size {
@@ -50,22 +54,27 @@ struct Size {
 const Size kSizes[] = {{640, 480}, {1000, 500}, {97, 61},   {800, 600}, {300, 400},
                        {341, 256}, {342, 256},  {1280, 720}, {294, 222}};
 
-// Compares `korva frame` of `source` with the model in the three modes,
-// taking the source pixels from ImageMagick's decoding of `reference`;
-// returns the largest channel difference seen.
-int CheckFrames(const ScratchDir& dir, const std::string& source, const std::string& reference, int tolerance) {
-  const std::string geometry = [&] {
-    const auto text = CommandOutput("convert '" + reference + "' -format '%w %h' info:");
-    return std::string(text.begin(), text.end());
-  }();
-  const int width = std::atoi(geometry.c_str());
-  const int height = std::atoi(geometry.c_str() + geometry.find(' ') + 1);
-  const auto rgb = CommandOutput("convert '" + reference + "' -depth 8 rgb:-");
-  EXPECT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
-  if (rgb.size() != static_cast<std::size_t>(width) * height * 3) return -1;
+// The file whose decoding (by ImageMagick) gives the source pixels for one
+// load mode.
+using Reference = std::function<std::string(int mode)>;
 
+// Compares `korva frame` of `source` with the model in the three modes,
+// taking the source pixels from ImageMagick's decoding of the reference;
+// returns the largest channel difference seen.
+int CheckFrames(const ScratchDir& dir, const std::string& source, const Reference& reference, int tolerance) {
   int most = 0;
   for (int mode = 1; mode <= 3; ++mode) {
+    const std::string decoded = reference(mode);
+    const std::string geometry = [&] {
+      const auto text = CommandOutput("convert '" + decoded + "' -format '%w %h' info:");
+      return std::string(text.begin(), text.end());
+    }();
+    const int width = std::atoi(geometry.c_str());
+    const int height = std::atoi(geometry.c_str() + geometry.find(' ') + 1);
+    const auto rgb = CommandOutput("convert '" + decoded + "' -depth 8 rgb:-");
+    EXPECT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    if (rgb.size() != static_cast<std::size_t>(width) * height * 3) return -1;
+
     SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(width) + "x" + std::to_string(height));
     const std::string out = dir / "frame.bmp";
     static const char* const kFit[] = {"", "whole", "crop", "stretch"};
@@ -113,7 +122,15 @@ TEST_P(FramePeer, EveryLoadModeMatchesTheGeometry) {
     WriteCodedPpm(ppm, size.width, size.height);
     RunCommand(std::string("convert '") + ppm + "' " + format.writeOptions + " " + format.writePrefix + "'" + source +
                "'");
-    most = std::max(most, CheckFrames(dir, source, source, format.tolerance));
+    const Reference reference = [&](int mode) {
+      if (!format.scaled) return source;
+      // djpeg decodes as the program does, at the scale given.
+      const std::string scaled = dir / "scaled.ppm";
+      RunCommand("djpeg -scale " + std::to_string(ModelEighths(size.width, size.height, mode)) + "/8 '" + source +
+                 "' > '" + scaled + "'");
+      return scaled;
+    };
+    most = std::max(most, CheckFrames(dir, source, reference, format.tolerance));
   }
   RecordProperty("largest_difference", most);
   std::printf("%s: largest channel difference %d\n", format.name, most);
@@ -121,14 +138,15 @@ TEST_P(FramePeer, EveryLoadModeMatchesTheGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FramePeer,
-    ::testing::Values(Format{"BMP", ".bmp", "", "BMP3:", 0, std::size(kSizes)},
-                      Format{"TIFF", ".tif", "-compress LZW", "", 0, std::size(kSizes)},
-                      Format{"PCX", ".pcx", "", "", 0, std::size(kSizes)},
-                      Format{"JPEG", ".jpg", "-quality 90", "", 1, std::size(kSizes)},
-                      Format{"JPEGprogressive", ".jpg", "-quality 75 -interlace JPEG", "", 1, 3},
-                      Format{"BMP8", ".bmp", "-colors 200 -type Palette -compress None", "BMP3:", 0, 3},
-                      Format{"PCX8", ".pcx", "-colors 100 -type Palette", "", 0, 3},
-                      Format{"TIFFbilevel", ".tif", "-monochrome", "", 0, 3}),
+    ::testing::Values(Format{"BMP", ".bmp", "", "BMP3:", 0, std::size(kSizes), false},
+                      Format{"TIFF", ".tif", "-compress LZW", "", 0, std::size(kSizes), false},
+                      Format{"PCX", ".pcx", "", "", 0, std::size(kSizes), false},
+                      Format{"JPEG", ".jpg", "-quality 90", "", 0, std::size(kSizes), true},
+                      Format{"JPEGprogressive", ".jpg", "-quality 75 -interlace JPEG", "", 0, 3, true},
+                      Format{"BMP8", ".bmp", "-colors 200 -type Palette -compress None", "BMP3:", 0, 3, false},
+                      Format{"PCX8", ".pcx", "-colors 100 -type Palette", "", 0, 3, false},
+                      Format{"TIFFbilevel", ".tif", "-monochrome", "", 0, 3, false},
+                      Format{"PNG", ".png", "", "", 0, 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Photo CD files are always written at 768 x 512; the library reads the
@@ -143,7 +161,25 @@ TEST(FramePeerPhotoCD, EveryLoadModeMatchesTheGeometry) {
   WriteCodedPpm(ppm, 768, 512);
   RunCommand("convert '" + ppm + "' '" + source + "'");
   RunCommand(kKorva + " convert '" + source + "' '" + reference + "'");
-  EXPECT_EQ(CheckFrames(dir, source, reference, 0), 0);
+  EXPECT_EQ(CheckFrames(dir, source, [&](int) { return reference; }, 0), 0);
+}
+
+// A portrait photo as phones store it: the sensor's landscape picture with
+// the EXIF orientation "turn 90 degrees clockwise". It is fitted upright,
+// decoded at the scale its upright sides need.
+TEST(FramePeerPhoto, APortraitPhotoIsFittedUpright) {
+  ScratchDir dir;
+  const std::string ppm = dir / "coded.ppm";
+  WriteCodedPpm(ppm, 1280, 960);
+  RunCommand("convert '" + ppm + "' -quality 90 '" + dir / "landscape.jpg" + "'");
+  const std::string source = dir.write("portrait.jpg", WithExifOrientation(ReadBytes(dir / "landscape.jpg"), 6, false));
+  const Reference upright = [&](int mode) {
+    const std::string turned = dir / "upright.ppm";
+    RunCommand("djpeg -scale " + std::to_string(ModelEighths(960, 1280, mode)) + "/8 '" + source +
+               "' | convert - -rotate 90 '" + turned + "'");
+    return turned;
+  };
+  EXPECT_EQ(CheckFrames(dir, source, upright, 0), 0);
 }
 
 }  // namespace

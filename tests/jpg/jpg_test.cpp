@@ -8,6 +8,7 @@
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
 #include "tests/support/dib_pixels.h"
+#include "tests/support/exif_orientation.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korva::test {
@@ -53,6 +54,81 @@ TEST(Jpg, DecodesLikeImageMagick) {
     RecordProperty(made.name, difference);
   }
   EXPECT_EQ(LiveGlobalBlocks(), blocksBefore);
+}
+
+// Decoding at n/8 is what libjpeg-turbo's own djpeg gives at that scale,
+// byte for byte, with each side rounded up.
+TEST(Jpg, ScaledDecodingIsDjpegsAtTheSameScale) {
+  ScratchDir dir;
+  const std::size_t blocksBefore = LiveGlobalBlocks();
+  for (const auto& made : kFiles) {
+    if (std::string(made.name) == "cmyk.jpg") continue;  // djpeg writes no CMYK
+    const std::string path = dir / made.name;
+    RunCommand(std::string("convert ") + made.convertArguments + " '" + path + "'");
+    JPGInfo info{};
+    ASSERT_EQ(ConvertJPGInfo(path.c_str(), &info), TRUE);
+    for (int eighths = 1; eighths <= 8; ++eighths) {
+      SCOPED_TRACE(std::string(made.name) + " at " + std::to_string(eighths) + "/8");
+      MessageBoxRecorder messages;
+      GlobalHandle dib(ConvertJPGtoDIBScaled(path.c_str(), eighths));
+      ASSERT_TRUE(dib);
+      EXPECT_TRUE(messages.texts().empty());
+      {
+        GlobalLockGuard<BITMAPINFOHEADER> header(dib.get());
+        EXPECT_EQ(header->biWidth, static_cast<LONG>((info.width * eighths + 7) / 8));
+        EXPECT_EQ(header->biHeight, static_cast<LONG>((info.height * eighths + 7) / 8));
+        EXPECT_EQ(header->biBitCount, made.bitCount);
+      }
+      const auto theirs =
+          CommandOutput("djpeg -scale " + std::to_string(eighths) + "/8 '" + path + "' | convert - -depth 8 rgb:-");
+      EXPECT_EQ(MaxDifference(DibToRgb(dib.get()), theirs), 0);
+    }
+  }
+  EXPECT_EQ(LiveGlobalBlocks(), blocksBefore);
+}
+
+TEST(Jpg, InfoReadsTheSizeAndTheExifOrientationOnly) {
+  ScratchDir dir;
+  RunCommand("convert -size 45x23 gradient:red-blue '" + dir / "plain.jpg" + "'");
+  const auto plain = ReadBytes(dir / "plain.jpg");
+  auto brokenExif = WithExifOrientation(plain, 6, false);
+  // The first directory's offset (after the start of image, the marker with
+  // its length, "Exif\0\0" and "II", 42), its top byte: far outside.
+  brokenExif[2 + 4 + 6 + 4 + 3] = 0xFF;
+  struct Case {
+    std::string name;
+    std::vector<unsigned char> bytes;
+    int orientation;
+  };
+  const Case cases[] = {
+      {"no EXIF", plain, 1},
+      {"6, little-endian", WithExifOrientation(plain, 6, false), 6},
+      {"8, big-endian", WithExifOrientation(plain, 8, true), 8},
+      {"3, big-endian", WithExifOrientation(plain, 3, true), 3},
+      {"0, no orientation", WithExifOrientation(plain, 0, false), 1},
+      {"9, no orientation", WithExifOrientation(plain, 9, true), 1},
+      {"directory outside", brokenExif, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write("x.jpg", c.bytes);
+    MessageBoxRecorder messages;
+    JPGInfo info{};
+    ASSERT_EQ(ConvertJPGInfo(path.c_str(), &info), TRUE);
+    EXPECT_EQ(info.width, 45u);
+    EXPECT_EQ(info.height, 23u);
+    EXPECT_EQ(info.orientation, c.orientation);
+    EXPECT_TRUE(messages.texts().empty());
+  }
+  MessageBoxRecorder messages;
+  JPGInfo info{7, 7, 7};
+  for (const std::vector<unsigned char>& bytes :
+       {std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02}, std::vector<unsigned char>{'B', 'M'}}) {
+    EXPECT_EQ(ConvertJPGInfo(dir.write("bad.jpg", bytes).c_str(), &info), FALSE);
+  }
+  EXPECT_EQ(ConvertJPGInfo((dir / "missing.jpg").c_str(), &info), FALSE);
+  EXPECT_EQ(info.orientation, 7);  // untouched
+  EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST(Jpg, GreyBecomes24BitWhenSetUpSo) {

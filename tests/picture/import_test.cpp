@@ -91,13 +91,35 @@ TEST_F(ImportFiles, NamesDecideAndFilesOpenByTheirRealPath) {
   Copy("red.bmp", "BILD.BMP.JPG");  // ".BMP" is tested first
   Copy("red.jpg", "foto.jpg");      // lower case on a case-sensitive file system
   Copy("red.bmp", "bild.Bmp");
-  for (const char* name : {"BILD.BMP.JPG", "foto.jpg", "bild.Bmp"}) {
+  Copy("red.jpg", "foto.jpeg");     // other names by content: a JPEG through the library
+  Copy("red.bmp", "bild");          // and the rest through the image plugins
+  for (const char* name : {"BILD.BMP.JPG", "foto.jpg", "bild.Bmp", "foto.jpeg", "bild"}) {
     SCOPED_TRACE(name);
     const Outcome outcome = Import(name);
     EXPECT_EQ(outcome.result, 1);
     EXPECT_TRUE(outcome.messages.empty());
     EXPECT_FALSE(outcome.frameGrey);
   }
+}
+
+TEST_F(ImportFiles, ADamagedPictureForTheImagePluginsGetsTheProgramsMessage) {
+  RunCommand("convert -size 120x90 plasma:fractal -seed 2 '" + dir_ / "whole.png" + "'");
+  const auto whole = ReadBytes(dir_ / "whole.png");
+  ASSERT_GT(whole.size(), 2000u);
+  // Cut short inside the pixel data, and pixel data overwritten.
+  WriteBytes(dir_ / "short.png", std::vector<unsigned char>(whole.begin(), whole.begin() + 1500));
+  auto overwritten = whole;
+  for (std::size_t i = 200; i < 700; ++i) overwritten[i] ^= 0x5A;
+  WriteBytes(dir_ / "overwritten.png", overwritten);
+  for (const char* name : {"short.png", "overwritten.png"}) {
+    SCOPED_TRACE(name);
+    const Outcome outcome = Import(name);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(outcome.frameGrey);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Falsches Fileformat");
+  }
+  EXPECT_EQ(Import("whole.png").result, 1);
 }
 
 TEST_F(ImportFiles, AConversionThatFailsAfterItsTestAddsNoProgramMessage) {
