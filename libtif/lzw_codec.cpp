@@ -1,6 +1,8 @@
 #include "libtif/lzw_codec.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace korva::tif {
@@ -47,13 +49,28 @@ class BitWriter {
 
 }  // namespace
 
+// Each byte value at its own place; a string of one byte is copied from
+// here with the same 16-byte move as longer ones, hence the tail.
+constexpr auto kSingleBytes = [] {
+  std::array<std::uint8_t, 256 + 16> bytes{};
+  for (unsigned i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  return bytes;
+}();
+
+LzwDecoder::LzwDecoder() {
+  for (unsigned i = 0; i < 256; ++i) {
+    string_[i] = &kSingleBytes[i];
+    length_[i] = 1;
+  }
+}
+
 LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t out_size) {
   if (out_size > UINT32_MAX) out_size = UINT32_MAX;
   unsigned next = kFirstFree;
   unsigned width = 9;
-  int previous = -1;
+  bool has_previous = false;
   // Where the previous code's string was written, and its length.
-  std::size_t previous_at = 0;
+  const std::uint8_t* previous_at = out;
   std::size_t previous_length = 0;
 
   std::uint64_t acc = 0;
@@ -66,9 +83,11 @@ LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::u
   for (;;) {
     if (bits < width) {
       if (in_size - pos >= 8) {
-        // Take whole bytes from an 8-byte load until the buffer is nearly full.
-        std::uint64_t word = 0;
-        for (int i = 0; i < 8; ++i) word = (word << 8) | in[pos + static_cast<std::size_t>(i)];
+        // Take whole bytes from an 8-byte load (most significant first)
+        // until the buffer is nearly full.
+        std::uint64_t word;
+        std::memcpy(&word, in + pos, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
         const unsigned take = (63 - bits) / 8;
         acc = (acc << (8 * take)) | (word >> (64 - 8 * take));
         pos += take;
@@ -87,52 +106,49 @@ LzwResult LzwDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::u
     if (code == kClear) {
       next = kFirstFree;
       width = 9;
-      previous = -1;
+      has_previous = false;
       continue;
     }
     if (code == kEndOfInformation) return result(LzwEnd::EndOfInformation);
-    if (code > next || (previous < 0 && code > 255)) return result(LzwEnd::InvalidCode, static_cast<int>(code));
+    if (code > next || (!has_previous && code > 255)) return result(LzwEnd::InvalidCode, static_cast<int>(code));
 
     // The new entry is the previous string plus the first byte of this one,
     // which follows it in the output: the entry's string is already there
     // once this code's first byte is written.
     const bool self_reference = code == next;
-    if (previous >= 0 && next < kTableSize) {
-      position_[next] = static_cast<std::uint32_t>(previous_at);
+    if (has_previous && next < kTableSize) {
+      string_[next] = previous_at;
       length_[next] = static_cast<std::uint16_t>(previous_length + 1);
       ++next;
       width = DecoderWidth(next);
     }
-    previous = static_cast<int>(code);
-    previous_at = static_cast<std::size_t>(o - out);
+    has_previous = true;
 
-    if (code < 256) {
-      if (o == end) return result(LzwEnd::OutputFull);
-      *o++ = static_cast<std::uint8_t>(code);
-      previous_length = 1;
-      continue;
-    }
+    const std::uint8_t* from = string_[code];
     const std::size_t length = length_[code];
-    const std::uint8_t* from = out + position_[code];
     const auto room = static_cast<std::size_t>(end - o);
+    previous_at = o;
     previous_length = length;
-    if (self_reference) {
-      // The string ends with its own first byte, which is being written now.
-      const std::size_t n = std::min(length - 1, room);
-      std::memcpy(o, from, n);
-      if (n < room) o[n] = from[0];
-      o += std::min(length, room);
-    } else if (length <= 16 && room >= 16) {
+    if (length <= 16 && room >= 16) {
       // Short strings go in one 16-byte move; what lands beyond the string
       // is overwritten by the strings that follow.
       std::uint8_t block[16];
       std::memcpy(block, from, 16);
       std::memcpy(o, block, 16);
+      // A string that ends with its own first byte: that byte was not yet
+      // written when it was read.
+      if (self_reference) o[length - 1] = from[0];
       o += length;
-    } else {
-      std::memcpy(o, from, std::min(length, room));
-      o += std::min(length, room);
+      continue;
     }
+    const std::size_t n = std::min(length, room);
+    if (self_reference) {
+      std::memcpy(o, from, std::min(length - 1, n));
+      if (n == length) o[length - 1] = from[0];
+    } else {
+      std::memcpy(o, from, n);
+    }
+    o += n;
     if (length > room) return result(LzwEnd::OutputFull);
   }
 }

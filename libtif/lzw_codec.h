@@ -23,15 +23,19 @@ struct LzwResult {
 
 class LzwDecoder {
  public:
+  LzwDecoder();
+
   // Decodes one strip. Output beyond out_size is never written; at most
   // 4 GiB - 1 bytes are decoded.
   LzwResult decode(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t out_size);
 
  private:
   static constexpr int kTableSize = 4096;
-  // Every string of the table has been written out before: a code is kept
-  // as the place of its string in the output and the string's length.
-  std::uint32_t position_[kTableSize];
+  // Every string of the table beyond the single bytes has been written out
+  // before: such a code is kept as where its string stands in the output,
+  // and its length. The single bytes stand in a table of their own, so that
+  // every code is copied alike.
+  const std::uint8_t* string_[kTableSize];
   std::uint16_t length_[kTableSize];
 };
 

@@ -1,6 +1,7 @@
 #include "libtif/strip_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,16 +20,34 @@ constexpr std::uint16_t kCcitt = 2;
 constexpr std::uint16_t kLzw = 5;
 constexpr std::uint16_t kPackBits = 32773;
 
+// Red, green, blue to blue, green, red: on little-endian machines four
+// pixels at a time as three 32-bit words (their bytes counted from the low
+// end), then the rest byte by byte.
+void SwapRedAndBlue(const std::uint8_t* src, std::uint8_t* dst, std::size_t width) {
+  std::size_t k = 0;
+  for (; std::endian::native == std::endian::little && k + 4 <= width; k += 4, src += 12, dst += 12) {
+    std::uint32_t w[3];
+    std::memcpy(w, src, 12);  // r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3
+    const std::uint32_t out[3] = {
+        (w[0] >> 16 & 0xFF) | (w[0] & 0xFF00) | (w[0] & 0xFF) << 16 | (w[1] >> 8 & 0xFF) << 24,
+        (w[1] & 0xFF) | (w[0] >> 24) << 8 | (w[2] & 0xFF) << 16 | (w[1] & 0xFF000000),
+        (w[1] >> 16 & 0xFF) | (w[2] >> 24) << 8 | (w[2] & 0xFF0000) | (w[2] >> 8 & 0xFF) << 24,
+    };  // b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3
+    std::memcpy(dst, out, 12);
+  }
+  for (; k < width; ++k, src += 3, dst += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
+}
+
 // One TIFF row into one DIB row: 24-bit pixels turn from red, green, blue
 // into blue, green, red; horizontal differencing is undone per sample.
 void CopyRow(const std::uint8_t* src, std::uint8_t* dst, std::size_t width, unsigned bit_count,
              std::size_t row_bytes, bool differenced) {
   if (bit_count == 24) {
-    for (std::size_t k = 0; k < width; ++k) {
-      dst[3 * k] = src[3 * k + 2];
-      dst[3 * k + 1] = src[3 * k + 1];
-      dst[3 * k + 2] = src[3 * k];
-    }
+    SwapRedAndBlue(src, dst, width);
     if (differenced) {
       for (std::size_t k = 3; k < 3 * width; ++k) dst[k] = static_cast<std::uint8_t>(dst[k] + dst[k - 3]);
     }

@@ -1,5 +1,6 @@
 // ConvertIsTIFFile and ConvertTIFtoDIB: the first image of a TIFF file as a
 // new DIB of 1, 4, 8 or 24 bits.
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -36,37 +37,71 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole file in one block, or null after a message.
-HGLOBAL LoadFile(const char* path) {
-  File file(path ? std::fopen(path, "rb") : nullptr);
-  struct stat status {};
-  // A directory opens here but is no file to read.
-  if (file && (fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))) file.reset();
-  if (!file) {
-    ShowMessage(text::kNotReadable);
-    return nullptr;
+// The whole file in memory. A file on disk is mapped, so that its bytes are
+// neither copied nor zeroed first (the pages come from the system's cache
+// as they are read); other files (pipes, empty ones, or when mapping fails)
+// are read into one block. Null after a message.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() {
+    if (mapped_) munmap(const_cast<std::uint8_t*>(bytes_), size_);
+    if (block_ != nullptr) {
+      GlobalUnlock(block_);
+      GlobalFree(block_);
+    }
   }
-  long size = -1;
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
-  if (size < 0) {
-    ShowMessage(text::kReadError);
-    return nullptr;
+
+  bool Load(const char* path) {
+    File file(path ? std::fopen(path, "rb") : nullptr);
+    struct stat status {};
+    // A directory opens here but is no file to read.
+    if (file && (fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))) file.reset();
+    if (!file) {
+      ShowMessage(text::kNotReadable);
+      return false;
+    }
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+      size_ = static_cast<std::size_t>(status.st_size);
+      void* at = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fileno(file.get()), 0);
+      if (at != MAP_FAILED) {
+        bytes_ = static_cast<const std::uint8_t*>(at);
+        mapped_ = true;
+        return true;
+      }
+    }
+    long size = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
+    if (size < 0) {
+      ShowMessage(text::kReadError);
+      return false;
+    }
+    size_ = static_cast<std::size_t>(size);
+    block_ = GlobalAlloc(GHND, size_);
+    if (block_ == nullptr) {
+      ShowMessage(text::kNoMemoryForFile);
+      return false;
+    }
+    auto* into = static_cast<std::uint8_t*>(GlobalLock(block_));
+    bytes_ = into;
+    std::rewind(file.get());
+    if (std::fread(into, 1, size_, file.get()) < size_) {
+      ShowMessage(text::kReadError);
+      return false;
+    }
+    return true;
   }
-  HGLOBAL block = GlobalAlloc(GHND, static_cast<std::size_t>(size));
-  if (block == nullptr) {
-    ShowMessage(text::kNoMemoryForFile);
-    return nullptr;
-  }
-  std::rewind(file.get());
-  const std::size_t got = std::fread(GlobalLock(block), 1, static_cast<std::size_t>(size), file.get());
-  GlobalUnlock(block);
-  if (got < static_cast<std::size_t>(size)) {
-    ShowMessage(text::kReadError);
-    GlobalFree(block);
-    return nullptr;
-  }
-  return block;
-}
+
+  FileImage Image() const { return FileImage(bytes_, size_); }
+
+ private:
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+  HGLOBAL block_ = nullptr;  // locked while this lives
+};
 
 // Shows the message of every property the reader does not support.
 bool Supported(const TagValues& t) {
@@ -248,15 +283,13 @@ extern "C" BOOL ConvertIsTIFFile(const char* path) {
 }
 
 extern "C" HDIB ConvertTIFtoDIB(const char* path) {
-  HGLOBAL block = LoadFile(path);
-  if (block == nullptr) return nullptr;
   bool decode_failed = false;
   HDIB dib;
   {
-    korva::GlobalLockGuard<std::uint8_t> data(block);
-    dib = ReadImage(FileImage(data.get(), data.size()), decode_failed);
+    FileBytes file;
+    if (!file.Load(path)) return nullptr;
+    dib = ReadImage(file.Image(), decode_failed);
   }
-  GlobalFree(block);
   if (dib == nullptr) return nullptr;
   korva::ShowArrowCursor();
   if (decode_failed) {

@@ -1,6 +1,9 @@
 #include "platform/global_memory.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,9 +19,20 @@ namespace {
 std::atomic<std::size_t> g_limit{std::size_t{1} << 30};
 std::atomic<std::size_t> g_live{0};
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // calloc(0) may return null; a zero-sized block still needs storage to lock.
+// Pictures of many megabytes are asked to come in huge pages: filling them
+// then takes a few hundred page faults instead of thousands, which costs
+// more than decoding some pictures.
 unsigned char* allocate_zeroed(std::size_t bytes) {
-  return static_cast<unsigned char*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+  auto* data = static_cast<unsigned char*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+  if (data != nullptr && bytes >= 4 * kHugePage) {
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
+  return data;
 }
 
 }  // namespace
