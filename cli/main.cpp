@@ -107,6 +107,7 @@ void PrintOverview(std::FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace korva::cli;
+  korva::InstallImagePlugins();
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
       std::strcmp(argv[1], "help") == 0) {
     PrintOverview(argc < 2 ? stderr : stdout);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "picture/image_plugins.h"
 #include "picture/import.h"
 #include "picture/load_mode.h"
 #include "picture/picture.h"
@@ -24,6 +25,7 @@ namespace {
 int InputFile() {
   static const int fd = [] {
     korva::SetGlobalAllocLimit(64u << 20);
+    korva::InstallImagePlugins();
     QImageReader::setAllocationLimit(64);
     korva::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
     return memfd_create("picture_file_fuzz", 0);

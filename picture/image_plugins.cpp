@@ -5,6 +5,7 @@
 
 #include "picture/dib24.h"
 #include "picture/frame.h"
+#include "picture/import.h"
 #include "platform/global_memory.h"
 
 namespace korva {
@@ -33,6 +34,11 @@ BYTE OverFrame(unsigned colour, unsigned alpha) {
 }
 
 }  // namespace
+
+void InstallImagePlugins() {
+  static const ImagePluginReader reader{ImagePluginExtensions, ReadImageFile, ImageFileOrientation};
+  InstallImagePluginReader(&reader);
+}
 
 std::vector<std::string> ImagePluginExtensions() {
   std::vector<std::string> extensions;

@@ -1,7 +1,9 @@
 // Pictures through Qt's image plugins: the formats the program's own
 // libraries do not read (PNG, GIF, WebP and whatever else the plugins on the
 // machine read), and images that other programs hand over. No widgets: a
-// QImage is plain memory.
+// QImage is plain memory. A library of its own (korva_picture_plugins), so
+// that what has no use for it (the converter, the transfer core) neither
+// links nor loads Qt.
 #pragma once
 
 #include <QImage>
@@ -17,6 +19,9 @@ namespace korva {
 // Images of more pixels than this are refused (decoded they would pass
 // 500 MB).
 inline constexpr long long kMaxImagePixels = 1LL << 27;
+
+// Makes the import read through the plugins (import.h): call once at start.
+void InstallImagePlugins();
 
 // Lower-case file name extensions of the formats the plugins read.
 std::vector<std::string> ImagePluginExtensions();

@@ -1,6 +1,7 @@
 #include "picture/import.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "korva/dib.h"
@@ -10,7 +11,6 @@
 #include "korva/tif.h"
 #include "picture/file_names.h"
 #include "picture/frame.h"
-#include "picture/image_plugins.h"
 #include "picture/load_mode.h"
 #include "picture/orientation.h"
 #include "picture/picture.h"
@@ -21,6 +21,8 @@
 namespace korva {
 
 namespace {
+
+std::atomic<const ImagePluginReader*> g_plugins{nullptr};
 
 struct FormatEntry {
   PictureFormat format;
@@ -109,7 +111,8 @@ HDIB ReadPicture(const std::string& fullPath, std::optional<int> frameMode) {
       return ReadJpeg(path, frameMode);
     case PictureFormat::TIF: {
       HDIB dib = ReadIfRecognised(path, ConvertIsTIFFile, ConvertTIFtoDIB, "No TIF File");
-      return dib != nullptr ? TurnUpright(dib, ImageFileOrientation(fullPath, "tiff")) : nullptr;
+      const ImagePluginReader* plugins = g_plugins.load();
+      return dib != nullptr && plugins != nullptr ? TurnUpright(dib, plugins->orientation(fullPath, "tiff")) : dib;
     }
     case PictureFormat::PCD:
       return ReadIfRecognised(path, ConvertIsPCDFile, ReadPCD, "No PCD File");
@@ -121,7 +124,9 @@ HDIB ReadPicture(const std::string& fullPath, std::optional<int> frameMode) {
   // Other names: JPEGs by their content (".jpeg", ".jfif"), the rest
   // through the image plugins.
   if (ConvertIsJPGFile(path)) return ReadJpeg(path, frameMode);
-  if (HDIB dib = ReadImageFile(fullPath)) return dib;
+  if (const ImagePluginReader* plugins = g_plugins.load()) {
+    if (HDIB dib = plugins->read(fullPath)) return dib;
+  }
   ShowProgramMessage(KORVA_TR_NOOP("Message", "Falsches Fileformat"));
   return nullptr;
 }
@@ -143,9 +148,13 @@ const char* FormatName(PictureFormat format) {
   return "unknown";
 }
 
+void InstallImagePluginReader(const ImagePluginReader* reader) { g_plugins = reader; }
+
 std::vector<std::string> ReadableExtensions() {
   std::vector<std::string> extensions{"bmp", "jpg", "tif", "tiff", "pcd", "pcx"};
-  for (std::string& extension : ImagePluginExtensions()) extensions.push_back(std::move(extension));
+  if (const ImagePluginReader* plugins = g_plugins.load()) {
+    for (std::string& extension : plugins->extensions()) extensions.push_back(std::move(extension));
+  }
   std::sort(extensions.begin(), extensions.end());
   extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
   return extensions;

@@ -21,6 +21,17 @@ enum class PictureFormat { None, BMP, JPG, TIF, PCD, PCX };
 PictureFormat FormatOfPath(const std::string& fullPath);
 const char* FormatName(PictureFormat format);
 
+// What reads the pictures the libraries do not: Qt's image plugins, which
+// programs with Qt install at start (InstallImagePlugins, image_plugins.h).
+// Without them such files are of an unknown format and TIFFs are shown as
+// stored.
+struct ImagePluginReader {
+  std::vector<std::string> (*extensions)();  // lower case
+  HDIB (*read)(const std::string& path);     // turned upright, 24 bits; null when it cannot
+  int (*orientation)(const std::string& path, const char* format);  // 1 to 8
+};
+void InstallImagePluginReader(const ImagePluginReader* reader);
+
 // Lower-case extensions of every picture file the program reads: the
 // libraries' and the image plugins'.
 std::vector<std::string> ReadableExtensions();

@@ -28,6 +28,7 @@
 #include "converter/modes.h"
 #include "converter/process_values.h"
 #include "picture/document_templates.h"
+#include "picture/image_plugins.h"
 #include "picture/load_mode.h"
 #include "platform/message_box.h"
 #include "transfer/reception.h"
@@ -58,6 +59,7 @@ CKORVA32App::~CKORVA32App() {
 }
 
 BOOL CKORVA32App::InitInstance() {
+  korva::InstallImagePlugins();
   std::vector<std::string> arguments;
   for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
   command_line_ = korva::ParseCommandLine(arguments, QApplication::platformName().toStdString());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coded_dib.h"
+#include "picture/image_plugins.h"
 #include "picture/import.h"
 #include "picture/load_mode.h"
 #include "picture/picture.h"
@@ -37,6 +38,7 @@ TEST(Import, FormatIsTheFirstExtensionThatOccursAfterPositionOne) {
 class ImportFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallImagePlugins();
     LoadMode = kLoadStretch;
     RunCommand("convert -size 68x51 xc:'rgb(200,100,50)' BMP3:'" + dir_ / "red.bmp" + "'");
     RunCommand("convert -size 68x51 xc:'rgb(200,100,50)' -quality 100 '" + dir_ / "red.jpg" + "'");

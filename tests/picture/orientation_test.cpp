@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "picture/image_plugins.h"
 #include "picture/import.h"
 #include "platform/global_memory.h"
 #include "platform/message_box.h"
@@ -22,6 +23,7 @@ const char* const kOrientationNames[] = {"",        "TopLeft",  "TopRight",    "
 class Orientation : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallImagePlugins();
     // A gradient with a red mark in the top left corner, wider than high.
     RunCommand("convert -size 48x30 gradient:navy-yellow -fill red -draw 'rectangle 0,0 9,5' '" + dir_ / "source.ppm" +
                "'");
