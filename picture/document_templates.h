@@ -51,10 +51,6 @@ inline constexpr std::array<DocumentTemplate, 7> kDocumentTemplates{{
      TemplateView::Picture},
 }};
 
-// The open dialog's choice of every picture the program reads, before the
-// templates' own.
-inline constexpr std::string_view kAllPicturesFilterName = "Alle Bilder";
-
 // One field of a template's document string; empty when the string has
 // fewer fields.
 std::string_view DocumentString(const DocumentTemplate& t, DocumentStringField field);

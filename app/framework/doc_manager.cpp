@@ -36,6 +36,9 @@ std::string Filter(const std::string& name, const std::string& extension) {
 }
 
 const char* const kAllFiles = QT_TRANSLATE_NOOP("DocManager", "Alle Dateien (*.*) (*)");
+// The open dialog's choice of every picture the program reads, before the
+// document types' own.
+const char* const kAllPictures = QT_TRANSLATE_NOOP("DocManager", "Alle Bilder");
 
 // The document types' filter names (picture/document_templates.h), for the
 // program's translation; the file dialog shows them in its language.
@@ -112,7 +115,7 @@ std::vector<std::string> DocManager::FileDialogFilters(bool open) const {
     for (const std::string& extension : korva::ReadableExtensions()) {
       patterns += (patterns.empty() ? "*." : " *.") + extension + " *." + Upper(extension);
     }
-    filters.push_back(std::string(korva::kAllPicturesFilterName) + " (" + patterns + ")");
+    filters.push_back(Translated(kAllPictures) + " (" + patterns + ")");
   }
   for (const auto& t : templates_) {
     const std::string name = t->DocString(DocumentStringField::FilterName);

@@ -742,6 +742,10 @@ Archive</translation>
         <source>Speichern unter</source>
         <translation>Save As</translation>
     </message>
+    <message>
+        <source>Alle Bilder</source>
+        <translation>All Pictures</translation>
+    </message>
 </context>
 <context>
     <name>DocTemplate</name>
