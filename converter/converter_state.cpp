@@ -18,6 +18,7 @@ Message ToMessage(const ConverterState& state) {
   m.Set("in", state.input).Set("in-rate", state.input_rate).Set("in-lost", state.input_lost);
   m.Set("out", state.output).Set("out-rate", state.output_rate).Set("out-lost", state.output_lost);
   m.Set("ptt", state.ptt).Set("rx", state.receiving).Set("tx", state.transmitting).Set("keyed", state.keyed);
+  m.Set("picture", state.picture);
   return m;
 }
 
@@ -33,6 +34,7 @@ ConverterState StateFrom(const Message& m) {
   state.receiving = m.Flag("rx");
   state.transmitting = m.Flag("tx");
   state.keyed = m.Flag("keyed");
+  state.picture = m.Text("picture");
   return state;
 }
 

@@ -9,9 +9,13 @@
 //             in-lost, out-lost  1 while the device has gone away
 //             ptt              how it keys: none, rts:PATH, dtr:PATH, cat, rigctld:HOST:PORT
 //             rx, tx, keyed    receiving, transmitting, PTT on (1/0)
+//             picture          the mode of the picture being received ("PD120"),
+//                              empty between pictures
 //   error   something went wrong that the operator should hear about:
 //             what             input, output or ptt
 //             text             what happened, in the converter's words
+//   picture, rows, picture-end, and from readers select and receive: see
+//           picture_messages.h
 //
 // A new kind: a struct and its two conversions here (or in a header of
 // its own beside this one), sent by the converter's status server and
@@ -39,6 +43,7 @@ struct ConverterState {
   bool receiving = false;
   bool transmitting = false;
   bool keyed = false;
+  std::string picture;
 
   bool operator==(const ConverterState&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "converter/status_message.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace korva::status {
@@ -60,7 +61,50 @@ std::optional<std::string> DecodeValue(std::string_view text) {
   return value;
 }
 
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
 }  // namespace
+
+Message& Message::SetBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    const unsigned group = (unsigned{bytes[i]} << 16) | (n > 1 ? unsigned{bytes[i + 1]} << 8 : 0u) |
+                           (n > 2 ? unsigned{bytes[i + 2]} : 0u);
+    for (std::size_t k = 0; k < 4; ++k) text += k <= n ? kBase64[(group >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return Set(key, text);
+}
+
+std::optional<std::vector<std::uint8_t>> Message::Bytes(std::string_view key) const {
+  if (!Has(key)) return std::nullopt;
+  const std::string text = Text(key);
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+    unsigned group = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int digit = k >= 4 - static_cast<std::size_t>(padding) ? 0 : Base64Digit(text[i + k]);
+      if (digit < 0) return std::nullopt;
+      group = (group << 6) | static_cast<unsigned>(digit);
+    }
+    for (int k = 0; k < 3 - padding; ++k) bytes.push_back(static_cast<std::uint8_t>(group >> (16 - 8 * k)));
+  }
+  return bytes;
+}
 
 Message& Message::Set(std::string_view key, std::string_view value) {
   for (auto& [k, v] : fields) {

@@ -25,8 +25,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +60,10 @@ struct Message {
   // A whole decimal number; `fallback` when it is missing or not one.
   long long Number(std::string_view key, long long fallback = 0) const;
   bool Flag(std::string_view key) const { return Number(key) != 0; }
+  // Binary data, as base64 with padding; nullopt when it is missing or not
+  // base64.
+  Message& SetBytes(std::string_view key, std::span<const std::uint8_t> bytes);
+  std::optional<std::vector<std::uint8_t>> Bytes(std::string_view key) const;
 
   bool operator==(const Message&) const = default;
 };

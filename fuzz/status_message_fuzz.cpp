@@ -1,6 +1,7 @@
 // What a converter, or anything else on its status socket, may send: the
 // bytes are cut into lines as they come in pieces, each line is read, and
-// what reads is written again and must read back the same.
+// what reads is written again and must read back the same; rows of a
+// picture likewise.
 //
 // Input: byte 0 sets the size of the pieces, the rest is the stream.
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "converter/converter_state.h"
+#include "converter/picture_messages.h"
 #include "converter/status_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)GreetingVersion(*message);
       (void)StateFrom(*message);
       (void)ErrorFrom(*message);
+      (void)PictureInfoFrom(*message);
+      (void)PictureEndFrom(*message);
+      (void)ModeSelectionFrom(*message);
+      (void)ReceiveModesFrom(*message);
+      // Rows that read must write and read back the same.
+      if (const auto rows = RowsFrom(*message); rows && RowsFrom(ToMessage(*rows)) != rows) std::abort();
     });
   }
   return 0;

@@ -1,11 +1,12 @@
 // The status channel's lines: written and read back, refused when broken,
-// cut out of a byte stream; the state and error messages.
+// cut out of a byte stream; the state and error messages; pictures' rows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "converter/converter_state.h"
+#include "converter/picture_messages.h"
 #include "converter/status_message.h"
 
 namespace korva::status {
@@ -90,6 +91,7 @@ TEST(StatusMessageTest, StateAndErrorRoundTrip) {
   state.ptt = "rigctld:localhost:4532";
   state.receiving = true;
   state.keyed = true;
+  state.picture = "PD120";
   const std::string line = Format(ToMessage(state));
   const auto back = Parse(line.substr(0, line.size() - 1));
   ASSERT_TRUE(back);
@@ -103,6 +105,59 @@ TEST(StatusMessageTest, StateAndErrorRoundTrip) {
   const ConverterError error{"ptt", "rigctld: connection refused"};
   const std::string error_line = Format(ToMessage(error));
   EXPECT_EQ(ErrorFrom(*Parse(error_line.substr(0, error_line.size() - 1))), error);
+}
+
+Message ThroughALine(const Message& m) {
+  const std::string line = Format(m);
+  EXPECT_LE(line.size(), kMaxLineBytes + 1);
+  return Parse(line.substr(0, line.size() - 1)).value_or(Message("broken"));
+}
+
+// The widest picture of any mode, cut into messages that each fit a line,
+// comes back whole: every byte value, every length of data.
+TEST(StatusMessageTest, RowsOfAnyPictureComeBackWhole) {
+  constexpr int kWidth = 800, kHeight = 616;
+  std::vector<std::uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+  std::vector<std::uint8_t> back(picture.size());
+  int next = 0;
+  for (const Message& m : RowMessages(0, kHeight, kWidth, picture)) {
+    const auto rows = RowsFrom(ThroughALine(m));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->first, next);
+    next += rows->count;
+    std::copy(rows->bgr.begin(), rows->bgr.end(), back.begin() + static_cast<std::ptrdiff_t>(rows->first) * kWidth * 3);
+  }
+  EXPECT_EQ(next, kHeight);
+  EXPECT_EQ(back, picture);
+  for (std::size_t n = 0; n < 7; ++n) {
+    const std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_EQ(ThroughALine(Message("x").SetBytes("data", bytes)).Bytes("data"), bytes) << n;
+  }
+}
+
+TEST(StatusMessageTest, RowsThatDoNotAddUpAreRefused) {
+  for (const char* line : {"rows first=0 count=1 width=1 data=AAAA", "rows first=0 count=2 width=1 data=AAAA",
+                           "rows first=-1 count=1 width=1 data=AAAA", "rows first=0 count=0 width=1 data=",
+                           "rows first=0 count=1 width=1 data=AAA", "rows first=0 count=1 width=1 data=A%3DAA",
+                           "rows first=0 count=1 width=1 data=AA*A", "rows first=0 count=1 width=1",
+                           "rows first=0 count=1 width=99999 data=AAAA"}) {
+    const auto m = Parse(line);
+    ASSERT_TRUE(m) << line;
+    EXPECT_EQ(RowsFrom(*m).has_value(), line == std::string("rows first=0 count=1 width=1 data=AAAA")) << line;
+  }
+}
+
+TEST(StatusMessageTest, PictureAndModeMessagesRoundTrip) {
+  const PictureInfo info{"PD120", 95, 640, 496, true};
+  EXPECT_EQ(PictureInfoFrom(ThroughALine(ToMessage(info))), info);
+  const PictureEnd end{"R36", 240};
+  EXPECT_EQ(PictureEndFrom(ThroughALine(ToMessage(end))), end);
+  const ModeSelection selection{"PD290", "M1"};
+  EXPECT_EQ(ModeSelectionFrom(ThroughALine(ToMessage(selection))), selection);
+  EXPECT_EQ(ReceiveModesFrom(ThroughALine(ToMessage(ReceiveModes{false}))), ReceiveModes{false});
+  // Sizes beyond any mode read as none.
+  EXPECT_EQ(PictureInfoFrom(*Parse("picture mode=X vis=300 width=100000 height=-5")), (PictureInfo{"X", -1, 0, 0, false}));
 }
 
 }  // namespace

@@ -82,15 +82,11 @@ void ConverterSession::Handle(const Command& command, TimePoint now) {
     case Command::Kind::Stop:
       Log("stop");
       EndTransmission("stopped", now);
-      rx_phase_ = RxPhase::Off;
-      live_demodulator_.reset();
-      out_.clear();
+      StopReception();
       break;
     case Command::Kind::TransmitStart:
       Log("transmit start");
-      rx_phase_ = RxPhase::Off;
-      live_demodulator_.reset();
-      out_.clear();
+      StopReception();
       EndTransmission("interrupted", now);
       tx_ = std::make_unique<TransmitReassembler>(kModes[mode_].params);
       tx_line_bytes_ = kModes[mode_].params.LineBytes;
@@ -123,6 +119,21 @@ void ConverterSession::OnMode(const Command& c) {
                      (IsColourMode(index) ? "colour" : "B/W");
   if (IsColourMode(index)) line += ", slant " + std::to_string(c.registers[3]);
   Log(line + ")");
+}
+
+void ConverterSession::Take(const status::Message& message) {
+  if (message.kind == status::kSelectKind) {
+    selection_ = status::ModeSelectionFrom(message);
+    Log("the program selects " + selection_.mode + " on the mode block of " + selection_.block);
+  } else if (message.kind == status::kReceiveKind) {
+    options_.any_mode = status::ReceiveModesFrom(message).any_mode;
+    Log(options_.any_mode ? "receiving pictures in every mode" : "receiving pictures in the selected mode only");
+  }
+}
+
+int ConverterSession::selected_mode() const {
+  const int mode = sstv::ModeOfShortName(selection_.mode);
+  return mode >= 0 && sstv::ModeOfShortName(selection_.block) == mode_ ? mode : mode_;
 }
 
 void ConverterSession::OnLineByte(std::uint8_t byte, TimePoint now) {
@@ -173,7 +184,7 @@ void ConverterSession::StartAudio(TimePoint now) {
     EndTransmission("failed: PTT on refused", now, true);
     return;
   }
-  modulator_ = std::make_unique<sstv::Modulator>(mode_, out.rate());
+  modulator_ = std::make_unique<sstv::Modulator>(selected_mode(), out.rate());
   audio_.assign(static_cast<std::size_t>(out.rate() * options_.ptt_lead.count() / 1000), 0.0f);
   out.Play(audio_);
   audio_.clear();
@@ -190,7 +201,7 @@ void ConverterSession::StartAudio(TimePoint now) {
 void ConverterSession::QueueAudioLines() {
   const sstv::ModeTiming& timing = modulator_->timing();
   while (next_audio_line_ < timing.lines &&
-         (tx_->complete() || tx_->last_line() >= (next_audio_line_ + 1) * timing.rows_per_line - 1)) {
+         (tx_->complete() || tx_->last_line() >= modulator_->LastRowRead(next_audio_line_, kFrameHeight))) {
     audio_.clear();
     modulator_->Line(next_audio_line_++, tx_->frame().bytes, audio_);
     options_.audio_out->Play(audio_);
@@ -263,20 +274,47 @@ void ConverterSession::Close(TimePoint now) { EndTransmission("closed", now); }
 
 void ConverterSession::StartLiveReception() {
   rx_phase_ = RxPhase::Live;
-  live_builder_ = std::make_unique<sstv::ReceiveStreamBuilder>([this](sstv::TimedBytes b) {
-    out_.insert(out_.end(), b.bytes.begin(), b.bytes.end());
-  });
-  live_demodulator_ = std::make_unique<sstv::Demodulator>(options_.capture_rate, *live_builder_);
+  live_router_ = std::make_unique<PictureRouter>(
+      [this](sstv::TimedBytes b) { out_.insert(out_.end(), b.bytes.begin(), b.bytes.end()); },
+      [this](TimedMessage m) { Announce(m.message); });
+  live_demodulator_ = std::make_unique<sstv::Demodulator>(options_.capture_rate, *live_router_);
   Log("receiving from the sound card");
 }
 
-// Pictures are taken in the mode the program selected, as the box does,
-// with its manual slant value; a mode block changes it for the next picture.
+void ConverterSession::StopReception() {
+  rx_phase_ = RxPhase::Off;
+  live_demodulator_.reset();
+  live_router_.reset();
+  picture_mode_.clear();
+  out_.clear();
+}
+
+// Pictures are taken in the mode the program selected, as the box does, or
+// in any mode whose VIS comes; with the box's manual slant value. A mode
+// block or a selection changes it for the next picture.
+void ConverterSession::ReceivingMode(sstv::Demodulator& demodulator, PictureRouter& router) const {
+  demodulator.ForceMode(selected_mode());
+  demodulator.FollowVis(options_.any_mode);
+  demodulator.SetClockCorrection(sstv::ClockCorrectionOfSlant(mode_, slant_));
+  router.SetStreamMode(mode_);
+}
+
 void ConverterSession::AudioIn(std::span<const float> samples) {
   if (rx_phase_ != RxPhase::Live || !live_demodulator_) return;
-  live_demodulator_->ForceMode(mode_);
-  live_demodulator_->SetClockCorrection(sstv::ClockCorrectionOfSlant(mode_, slant_));
+  ReceivingMode(*live_demodulator_, *live_router_);
   live_demodulator_->Feed(samples);
+}
+
+void ConverterSession::Announce(const status::Message& message) {
+  if (message.kind == status::kPictureKind) {
+    const status::PictureInfo picture = status::PictureInfoFrom(message);
+    picture_mode_ = picture.mode;
+    Log("picture in " + picture.mode + (picture.vis >= 0 ? " (VIS " + std::to_string(picture.vis) + ")" : "") +
+        (picture.rows ? ", its rows on the status channel" : ""));
+  } else if (message.kind == status::kPictureEndKind) {
+    picture_mode_.clear();
+  }
+  if (options_.announce) options_.announce(message);
 }
 
 std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
@@ -294,13 +332,20 @@ std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
     stream_t0_ = now;
   }
   if (rx_phase_ == RxPhase::Lines) {
-    std::size_t allowed = stream_.bytes.size();
-    if (!options_.fast) allowed = stream_.Allowed(std::chrono::duration<double>(now - stream_t0_).count());
+    const double seconds = std::chrono::duration<double>(now - stream_t0_).count();
+    SendRecordingMessages(seconds);
+    std::size_t allowed = std::min(stream_.bytes.size(), StreamLimit());
+    if (!options_.fast) allowed = std::min(allowed, stream_.Allowed(seconds));
     const std::size_t n = std::min(kChunk, allowed - std::min(allowed, stream_at_));
     out_.insert(out_.end(), stream_.bytes.begin() + static_cast<std::ptrdiff_t>(stream_at_),
                 stream_.bytes.begin() + static_cast<std::ptrdiff_t>(stream_at_ + n));
     stream_at_ += n;
-    if (stream_at_ == stream_.bytes.size()) {
+    SendRecordingMessages(seconds);
+    if (stream_at_ == stream_.bytes.size() && message_at_ == recording_.messages.size()) {
+      if (!options_.recording) {
+        Announce(status::ToMessage(status::PictureEnd{sstv::ShortNameOf(mode_),
+                                                      static_cast<int>(ReceivedLines(kModes[mode_].params).size())}));
+      }
       rx_phase_ = RxPhase::Waiting;
       rx_until_ = now + options_.interval;
     }
@@ -313,16 +358,16 @@ std::span<const std::uint8_t> ConverterSession::Output(TimePoint now) {
 void ConverterSession::StartPicture(TimePoint now) {
   stream_ = {};
   stream_at_ = 0;
+  message_at_ = 0;
   if (options_.recording) {
-    for (const sstv::TimedBytes& part : RecordingStream()) {
-      stream_.Add(part.bytes.data(), part.bytes.size(), part.at);
-    }
-    if (stream_.bytes.empty()) {
-      Log(std::string("no picture in the recording in ") + kModeNames[mode_]);
+    PrepareRecording();
+    for (const sstv::TimedBytes& part : recording_.stream) stream_.Add(part.bytes.data(), part.bytes.size(), part.at);
+    if (recording_.messages.empty()) {
+      Log(std::string("no picture in the recording in ") + sstv::TimingOf(selected_mode()).name);
       rx_until_ = now + options_.interval;
       return;
     }
-    Log(std::string("sending the recording in ") + kModeNames[mode_]);
+    Log("sending the recording");
     rx_phase_ = RxPhase::Lines;
     stream_t0_ = now;
     return;
@@ -333,25 +378,49 @@ void ConverterSession::StartPicture(TimePoint now) {
   const Bytes start = PictureStart(options_.faults, random_);
   out_.insert(out_.end(), start.begin(), start.end());
   Log(std::string("sending picture ") + std::to_string(picture_index_) + " in " + kModeNames[mode_]);
+  Announce(status::ToMessage(status::PictureInfo{sstv::ShortNameOf(mode_), sstv::TimingOf(mode_).vis.value_or(-1),
+                                                 kFrameWidth, kFrameHeight, false}));
   rx_phase_ = RxPhase::Gap;
   rx_until_ = now + options_.start_gap;
 }
 
-// The recording as the converter would hear it in the selected mode; the
-// mode block decides, as it does for the box.
-const std::vector<sstv::TimedBytes>& ConverterSession::RecordingStream() {
-  if (recording_mode_ == mode_ && recording_slant_ == slant_) return recording_stream_;
-  recording_stream_.clear();
-  recording_mode_ = mode_;
-  recording_slant_ = slant_;
-  sstv::ReceiveStreamBuilder builder([this](sstv::TimedBytes b) { recording_stream_.push_back(std::move(b)); });
-  sstv::Demodulator demodulator(options_.recording->rate, builder);
-  demodulator.ForceMode(mode_);
-  // The manual slant value corrects the timing first; the syncs do the rest.
-  demodulator.SetClockCorrection(sstv::ClockCorrectionOfSlant(mode_, slant_));
+// The recording as the converter would hear it from the sound card with
+// the program's choices; demodulated again when they change.
+void ConverterSession::PrepareRecording() {
+  const int selected = selected_mode();
+  if (recording_.mode == mode_ && recording_.selected == selected && recording_.slant == slant_ &&
+      recording_.any_mode == options_.any_mode) {
+    return;
+  }
+  recording_ = {mode_, selected, slant_, options_.any_mode, {}, {}};
+  std::size_t bytes = 0;
+  PictureRouter router(
+      [&](sstv::TimedBytes b) {
+        bytes += b.bytes.size();
+        recording_.stream.push_back(std::move(b));
+      },
+      [&](TimedMessage m) { recording_.messages.emplace_back(std::move(m), bytes); });
+  sstv::Demodulator demodulator(options_.recording->rate, router);
+  ReceivingMode(demodulator, router);
   demodulator.Feed(options_.recording->samples);
   demodulator.Finish();
-  return recording_stream_;
+}
+
+// The recording's messages that are due, each after the stream bytes that
+// came before it in the audio.
+void ConverterSession::SendRecordingMessages(double seconds) {
+  while (message_at_ < recording_.messages.size()) {
+    const auto& [message, offset] = recording_.messages[message_at_];
+    if (offset > stream_at_ || (!options_.fast && message.at > seconds)) return;
+    if (options_.announce_ready && !options_.announce_ready()) return;
+    Announce(message.message);
+    ++message_at_;
+  }
+}
+
+// The stream bytes may run up to the next message waiting.
+std::size_t ConverterSession::StreamLimit() const {
+  return message_at_ < recording_.messages.size() ? recording_.messages[message_at_].second : stream_.bytes.size();
 }
 
 void ConverterSession::PacedStream::Add(const std::uint8_t* data, std::size_t n, double due) {
@@ -401,16 +470,29 @@ std::optional<TimePoint> ConverterSession::NextDue(TimePoint now) const {
       consider(rx_until_);
       break;
     case RxPhase::Lines: {
-      if (options_.fast || stream_at_ >= stream_.bytes.size()) {
+      const auto at = [&](double seconds) {
+        return stream_t0_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+      };
+      if (message_at_ < recording_.messages.size()) {
+        const auto& [message, offset] = recording_.messages[message_at_];
+        if (offset <= stream_at_) {
+          if (options_.announce_ready && !options_.announce_ready()) consider(now + kAudioPoll);
+          else consider(options_.fast ? now : at(message.at));
+        }
+      } else if (stream_at_ >= stream_.bytes.size()) {
+        consider(now);  // the picture is over
+      }
+      const std::size_t limit = std::min(stream_.bytes.size(), StreamLimit());
+      if (stream_at_ >= limit) break;
+      if (options_.fast) {
         consider(now);
         break;
       }
       // A few bytes at a time, but never past the end of a part: its last
       // bytes (a line mark) go as soon as they may.
       const auto part = std::upper_bound(stream_.ends.begin(), stream_.ends.end(), stream_at_);
-      const std::size_t last = std::min(stream_at_ + kPacingGrain, *part) - 1;
-      consider(stream_t0_ + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(stream_.DueTime(last))));
+      const std::size_t last = std::min({stream_at_ + kPacingGrain, *part, limit}) - 1;
+      consider(at(stream_.DueTime(last)));
       break;
     }
   }

@@ -2,7 +2,9 @@
 // program sends goes in, what the converter answers comes out when it is due.
 //  - receive: after a receive start, pictures one after another with a pause,
 //    in the selected mode, paced like the real link (57600 baud, ten bits a
-//    byte) or as fast as they are taken;
+//    byte) or as fast as they are taken; from audio, pictures in every mode
+//    whose VIS is known, those the byte stream cannot carry through the
+//    status channel (picture_router.h);
 //  - transmit: after a transmit start, a first reply byte, then 01 after each
 //    line from the second on, and for an SC3 converter FF when the picture
 //    is complete; the picture rebuilt from the lines goes to a callback.
@@ -18,12 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "converter/picture_messages.h"
+#include "converter/slant.h"
+#include "converter/status_message.h"
 #include "sstv/audio_file.h"
 #include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
 #include "tools/converter/command_parser.h"
 #include "tools/converter/frame.h"
 #include "tools/converter/keyer.h"
+#include "tools/converter/picture_router.h"
 #include "tools/converter/receive_stream.h"
 #include "tools/converter/transmit_reassembler.h"
 
@@ -67,9 +73,17 @@ struct SessionOptions {
   std::chrono::milliseconds first_delay{1000};     // from a receive start to the first picture
   std::chrono::milliseconds start_gap{1000};       // between the picture start and the first line
   std::vector<Frame> pictures;                     // sent in turn; none: the test card
-  // A recording to receive instead: demodulated in the selected mode and
-  // sent as its lines come in the audio.
+  // A recording to receive instead: demodulated as reception from the
+  // sound card would be, and sent as its lines come in the audio.
   std::shared_ptr<const sstv::Audio> recording;
+  // Reception from audio takes a picture in every mode whose VIS it knows;
+  // false: only in the selected mode, as the box did.
+  bool any_mode = true;
+  // The status channel: a message for its readers, and whether it takes
+  // more now (a reader that falls far behind is dropped, so pictures from
+  // a recording wait rather than flood it).
+  std::function<void(const status::Message&)> announce;
+  std::function<bool()> announce_ready;
   ReceiveFaults faults;
   std::function<void(const std::string&)> log;
   std::function<void(const Frame&, int lines)> picture_received;  // a transmitted picture, rebuilt
@@ -108,7 +122,18 @@ class ConverterSession {
   // When more output falls due without new input; nullopt: only input brings more.
   std::optional<TimePoint> NextDue(TimePoint now) const;
 
+  // A message from a reader of the status channel (select, receive).
+  void Take(const status::Message& message);
+
+  // The box mode of the last mode block: its layout carries the lines.
   int mode() const { return mode_; }
+  // The mode pictures are sent in, and received in unless any mode is
+  // taken: the mode block's, or one beyond the box's that the program
+  // selected through the status channel for it.
+  int selected_mode() const;
+  // The short name of the mode of the picture being received; empty
+  // between pictures.
+  const std::string& picture_mode() const { return picture_mode_; }
   bool receiving() const { return rx_phase_ != RxPhase::Off; }
   bool transmitting() const { return tx_ != nullptr; }
 
@@ -125,10 +150,15 @@ class ConverterSession {
   std::chrono::nanoseconds LinkTime(std::size_t bytes) const;
   void StartPicture(TimePoint now);
   void StartLiveReception();
+  void StopReception();
   void StartAudio(TimePoint now);
   void QueueAudioLines();
   void LiveTransmit(TimePoint now);
-  const std::vector<sstv::TimedBytes>& RecordingStream();
+  void Announce(const status::Message& message);
+  void ReceivingMode(sstv::Demodulator& demodulator, PictureRouter& router) const;
+  void PrepareRecording();
+  void SendRecordingMessages(double seconds);
+  std::size_t StreamLimit() const;
 
   // Bytes for the program, in parts that fall due at given times (seconds
   // from the start), each flowing at the link's pace once due.
@@ -146,6 +176,8 @@ class ConverterSession {
   CommandParser parser_;
   std::mt19937 random_{12345};
   int mode_ = kModeM1;
+  status::ModeSelection selection_;
+  std::string picture_mode_;
 
   // Receive.
   RxPhase rx_phase_ = RxPhase::Off;
@@ -154,13 +186,23 @@ class ConverterSession {
   std::size_t stream_at_ = 0;
   TimePoint stream_t0_{};
   std::size_t picture_index_ = 0;
-  std::uint16_t slant_ = 0;                       // register "$" of the last colour mode block
-  int recording_mode_ = -1;                       // the mode and slant the recording was demodulated with
-  std::uint16_t recording_slant_ = 0;
-  std::vector<sstv::TimedBytes> recording_stream_;
+  // Register "$" of the last colour mode block; until one comes, M1's
+  // default, which corrects nothing.
+  std::uint16_t slant_ = kSlantSettings[static_cast<std::size_t>(SlantIndexOfMode(kModeM1))].default_value;
+  // The recording as it was demodulated last, and for which settings.
+  struct Recording {
+    int mode = -1, selected = -1;
+    std::uint16_t slant = 0;
+    bool any_mode = false;
+    std::vector<sstv::TimedBytes> stream;
+    // The status messages, each with the length the stream had when it fell
+    // due: it goes only after those bytes, and they only after it.
+    std::vector<std::pair<TimedMessage, std::size_t>> messages;
+  } recording_;
+  std::size_t message_at_ = 0;  // the next recording message to go
 
   // Live reception.
-  std::unique_ptr<sstv::ReceiveStreamBuilder> live_builder_;
+  std::unique_ptr<PictureRouter> live_router_;
   std::unique_ptr<sstv::Demodulator> live_demodulator_;
 
   // Transmit.

@@ -55,13 +55,13 @@ int Usage(std::FILE* out = stderr) {
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
                "                       [--ptt-max SECONDS] [--rig MODEL] [--rig-port PATH] [--rig-speed N]\n"
-               "                       [--status PATH] [PICTURE...]\n"
+               "                       [--status PATH] [--selected-mode-only] [PICTURE...]\n"
                "       korva-converter --list-devices | --list-rigs\n"
                "       korva-converter --check|--test-ptt [--audio-in NAME] [--audio-out NAME] [--ptt KIND ...]\n"
                "--station: sound card and PTT from the profile's [Converter] section, where the\n"
                "  options above leave them open.\n"
                "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
-               "--wav-in: receive the SSTV recording FILE instead, in the mode selected.\n"
+               "--wav-in: receive the SSTV recording FILE instead, as from a sound card.\n"
                "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n"
                "--audio-in, --audio-out: receive from and transmit on a sound card (a device name,\n"
                "  a unique part of one, or default). --ptt none (VOX), rts:PATH, dtr:PATH,\n"
@@ -69,7 +69,11 @@ int Usage(std::FILE* out = stderr) {
                "--ptt-max: the longest the transmitter stays keyed (default: a little above the\n"
                "  longest mode); a transmission still going then fails.\n"
                "--status: a Unix socket at PATH on which readers learn the converter's state\n"
-               "  (devices, rates, receiving, transmitting, PTT, errors), one line a message.\n"
+               "  (devices, rates, receiving, transmitting, PTT, errors) and the mode of every\n"
+               "  picture, one line a message; pictures in modes the port's stream cannot carry\n"
+               "  come there row by row, and a reader may select such a mode for sending.\n"
+               "--selected-mode-only: receive only pictures in the mode selected, as the box\n"
+               "  does; by default a picture in every mode whose VIS is known.\n"
                "--list-rigs: Hamlib's rigs, MODEL MAKER NAME separated by tabs.\n"
                "--check: says which of the sound devices and the PTT given cannot be used.\n"
                "--test-ptt: keys the PTT given for a second.\n");
@@ -135,6 +139,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.check = true;
     } else if (arg == "--test-ptt") {
       a.test_ptt = true;
+    } else if (arg == "--selected-mode-only") {
+      a.session.any_mode = false;
     } else if (arg == "--station") {
       a.station = true;
     } else if (arg == "--ptt" && value(a.ptt.kind)) {
@@ -310,9 +316,14 @@ int main(int argc, char** argv) {
   korva::status::ConverterState state;
   state.ptt = args.audio_out.empty() ? "" : args.ptt.kind;
   std::unique_ptr<StatusServer> status;
+  ConverterSession* live = nullptr;
   if (!args.status.empty()) {
-    status = std::make_unique<StatusServer>(korva::status::Greeting("korva-converter", KORVA_VERSION),
-                                            [&state] { return std::vector{korva::status::ToMessage(state)}; });
+    status = std::make_unique<StatusServer>(
+        korva::status::Greeting("korva-converter", KORVA_VERSION),
+        [&state] { return std::vector{korva::status::ToMessage(state)}; },
+        [&live](const korva::status::Message& message) {
+          if (live) live->Take(message);
+        });
     std::string error;
     if (!status->Listen(args.status, error)) {
       // The channel is an extra: the converter works without it.
@@ -374,8 +385,12 @@ int main(int argc, char** argv) {
   PortUsers users(pty.slave_path());
 
   int written_pictures = 0;
-  const ConverterSession* live = nullptr;
   args.session.log = LogLine;
+  if (status) {
+    args.session.announce = [&status](const korva::status::Message& message) { status->Broadcast(message); };
+    // Well below the backlog at which a reader is dropped.
+    args.session.announce_ready = [&status] { return status->Backlog() < StatusServer::kMaxQueued / 4; };
+  }
   args.session.picture_received = [&](const Frame& frame, int lines) {
     const std::string name = OutputName(args.out_dir, ++written_pictures, ".bmp");
     if (WritePicture(name, frame)) LogLine("wrote " + name + " (" + std::to_string(lines) + " lines)");
@@ -383,7 +398,8 @@ int main(int argc, char** argv) {
     if (args.wav_out.empty()) return;
     // The picture as the converter puts it on the air, in the mode selected.
     const std::string wav = OutputName(args.wav_out, written_pictures, ".wav");
-    korva::sstv::Audio audio{korva::sstv::Modulator(live->mode(), kWavOutRate).Picture(frame.bytes), kWavOutRate};
+    korva::sstv::Audio audio{korva::sstv::Modulator(live->selected_mode(), kWavOutRate).Picture(frame.bytes),
+                             kWavOutRate};
     std::string error;
     if (korva::sstv::WriteAudio(wav, audio, error)) LogLine("wrote " + wav);
     else LogLine(error);
@@ -403,6 +419,7 @@ int main(int argc, char** argv) {
     now.receiving = session.receiving();
     now.transmitting = session.transmitting();
     now.keyed = session.keyed();
+    now.picture = session.picture_mode();
     if (now == state) return;
     if (now.input_lost && !state.input_lost) report("input", args.audio_in + ": device lost");
     if (now.output_lost && !state.output_lost) report("output", args.audio_out + ": device lost");

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,6 +48,12 @@ bool StatusServer::Listen(const std::string& path, std::string& error) {
 
 void StatusServer::Broadcast(const status::Message& message) {
   for (Reader& reader : readers_) Queue(reader, message);
+}
+
+std::size_t StatusServer::Backlog() const {
+  std::size_t most = 0;
+  for (const Reader& reader : readers_) most = std::max(most, reader.queued.size());
+  return most;
 }
 
 void StatusServer::Queue(Reader& reader, const status::Message& message) {

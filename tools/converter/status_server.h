@@ -39,6 +39,8 @@ class StatusServer {
   void AddPollFds(std::vector<pollfd>& fds) const;
   void HandlePoll(const std::vector<pollfd>& fds);
   std::size_t readers() const { return readers_.size(); }
+  // The most bytes waiting for any one reader.
+  std::size_t Backlog() const;
 
  private:
   struct Reader {
