@@ -20,6 +20,8 @@ std::atomic<bool> g_commands_held{false};
 
 void HoldCommands(bool hold) { g_commands_held = hold; }
 
+bool OwnConverterLink() { return g_commands_held || HasOwnConverterPort(); }
+
 void WriteCommandBlock(std::span<const std::uint8_t> block) {
   if (g_commands_held) return;
   if (!WriteToConverter(block)) MessageBox(nullptr, "COM Write ERROR", kAppCaption, MB_OK);

@@ -32,6 +32,10 @@ void WriteCommandBlock(std::span<const std::uint8_t> block);
 // command blocks are dropped without a message, and the converter is told
 // reception and mode when it is back.
 void HoldCommands(bool hold);
+// Whether the port leads to the program's own converter, or waits for it
+// (commands held): a port that fails is then the converter gone, which the
+// program tells by itself.
+bool OwnConverterLink();
 
 // The closing bytes FF and 0F, each out of band, 100 ms apart.
 void SendClosingBytes();

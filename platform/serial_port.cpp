@@ -81,6 +81,11 @@ void SetOwnConverterPort(const std::string& device) {
   g_own_converter_port = device;
 }
 
+bool HasOwnConverterPort() {
+  std::lock_guard lock(g_own_converter_mutex);
+  return !g_own_converter_port.empty();
+}
+
 std::string SerialDevicePath(const std::string& port_name) {
   const bool com = port_name.size() > 3 && port_name.compare(0, 3, "COM") == 0 &&
                    std::all_of(port_name.begin() + 3, port_name.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -100,6 +100,7 @@ std::string SerialDevicePath(const std::string& port_name);
 // The port of the program's own converter, to which every COM port then
 // leads (empty: none).
 void SetOwnConverterPort(const std::string& device);
+bool HasOwnConverterPort();
 
 // One serial port. A port that is not open fails every call, so a handle
 // left invalid by a failed open simply makes later writes fail.

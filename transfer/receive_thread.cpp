@@ -93,7 +93,7 @@ unsigned ReceiveThread(TransferJob* job) {
     DWORD got = 0;
     if (!ComPort.ReadFile(block, kReceiveBlockBytes, &got)) {
       got = 0;
-      if (!failing && ReceiveOn == 1) MessageBox(nullptr, "COM Read ERROR", kAppCaption, MB_OK);
+      if (!failing && ReceiveOn == 1 && !OwnConverterLink()) MessageBox(nullptr, "COM Read ERROR", kAppCaption, MB_OK);
       failing = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadPauseMs));
     } else {
