@@ -4,15 +4,25 @@
 // the mode (receive_layout.h), in Robot and PD the picture's rows at its
 // own size.
 //
-// A picture starts with a VIS code (parity checked), or, with a mode
-// forced, also with a run of line syncs at that mode's period. Each line is
-// placed by a least-squares line through the syncs found so far, so a
-// sender or sound card whose clock is off still gives a straight picture; a
-// line whose sync is lost is placed by the others. A picture ends after its
-// last line, when a new VIS comes, or when the syncs stay away.
+// A picture starts with a VIS code (parity checked), or with a run of line
+// syncs at the period of a mode (with a mode forced, of that mode). Each
+// line is placed by a least-squares line through the syncs found so far, so
+// a sender or sound card whose clock is off still gives a straight picture;
+// a line whose sync is lost (noise, a fade) is placed by the others. A
+// picture ends after its last line, when a new VIS comes, or when the syncs
+// stay away.
+//
+// The receiver's tuning error (up to 250 Hz either way) is measured on the
+// VIS leader, or on the syncs of a picture found without one, and followed
+// over the picture on its syncs; every tone is read with it taken out.
+// Syncs, VIS bits and pixels are read by the power and phase of the signal
+// over their whole length rather than by the frequency from sample to
+// sample, which holds in noise down to about 0 dB in 3 kHz; pixels are
+// averaged over a longer stretch the weaker the signal.
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +30,7 @@
 #include <vector>
 
 #include "sstv/frequency_tracker.h"
+#include "sstv/tone.h"
 #include "sstv/line_fit.h"
 #include "sstv/mode_timing.h"
 #include "sstv/receive_layout.h"
@@ -45,6 +56,22 @@ class Demodulator {
     ~Listener() = default;
   };
 
+  // What the demodulator currently makes of the signal, for a tuning display.
+  struct Figures {
+    // The tuning error in Hz (the signal's tones lie that much above where
+    // they belong), as last measured; 0 before any picture.
+    double offset_hz = 0;
+    // How clearly the last lines' syncs stood out, 0 (none found) to 1 (a
+    // clean signal), and the signal-to-noise ratio in 3 kHz it implies.
+    double sync_quality = 0;
+    double snr_db = 0;
+    // The picture in progress: its mode (-1 none), the next line and the
+    // mode's line count.
+    int mode = -1;
+    int line = 0;
+    int lines = 0;
+  };
+
   Demodulator(int sample_rate, Listener& listener);
   ~Demodulator();
 
@@ -66,22 +93,34 @@ class Demodulator {
   void Finish();
 
   bool receiving() const { return picture_ != nullptr; }
+  Figures figures() const;
   // Seconds of audio taken so far (on the demodulator's clock).
   double seconds() const { return static_cast<double>(end()) / FrequencyTracker::kRate; }
 
  private:
   struct Picture;
+  struct SyncCandidate {
+    double at = -1;
+    int kind = 0;    // which sync length
+    int offset = 0;  // which tuning error
+    double score = 0;
+  };
 
   std::int64_t end() const { return base_ + static_cast<std::int64_t>(hz_.size()); }
-  double Mean(const std::vector<double>& sums, double from, double to) const;
-  double MeanSync(double from, double to) const;
-  double SyncEdge(double at, double sync_len) const;
+  double Mean(const std::vector<double>& sums, std::int64_t first, double from, double to) const;
+  double WideHz(double from, double to) const;
+  double Coherence(double from, double to) const;
+  double PixelHz(double from, double to) const;
 
+  void FeedPiece(std::span<const float> samples);
   void Search();
   bool TryVis(std::int64_t at);
+  void SearchSyncRuns();
   void TrySyncRun(std::int64_t at);
-  void Start(int mode, int vis, double first_sync_end);
+  bool TakeSyncRun(const SyncCandidate& candidate);
+  void Start(int mode, int vis, double first_sync_end, double offset_hz, double offset_weight);
   void Receive(bool finishing);
+  void ExtendPixelTrack(double to);
   void FindSync(int line);
   void EmitLine(int line);
   void EmitRows(int line);
@@ -91,24 +130,45 @@ class Demodulator {
 
   Listener& listener_;
   FrequencyTracker tracker_;
+  std::size_t feed_chunk_;
+  PixelTrack pixel_track_;
   std::optional<int> forced_;
   bool follow_vis_ = false;
   double correction_ = 0;
+  double offset_hz_ = 0;  // the last tuning error measured
 
-  // The frequency track (kRate values a second) from absolute index base_,
-  // and running sums of it, of the sync indicator and of the pixel range
-  // for quick means.
+  // From absolute index base_, kRate values a second: the baseband, the
+  // wide signal, the wide track's frequency, and running sums of the wide
+  // signal's power and of its product with the sample before (the mean
+  // frequency of a stretch), for quick means.
   std::int64_t base_ = 0;
+  std::vector<std::complex<float>> baseband_, wide_;
   std::vector<float> hz_;
-  std::vector<double> sum_hz_{0};
-  std::vector<double> sum_sync_{0};
+  std::vector<double> sum_power_{0};
+  std::vector<std::complex<double>> sum_lag_{0};
+  // Its product with the sample kCoherenceLag before: how steady a tone is
+  // (the wide filter's noise is nearly uncorrelated over that lag).
+  static constexpr std::size_t kCoherenceLag = 4;
+  std::vector<std::complex<double>> sum_coherent_{0};
+  // The sync tone at a few tuning errors, for syncs without a VIS.
+  std::vector<std::vector<std::complex<double>>> sum_sync_tone_;
+
+  // The picture track from absolute index pixel_base_, as running sums:
+  // the frequency from sample to sample, and the lagged products.
+  std::int64_t pixel_base_ = 0;
   std::vector<double> sum_pixel_{0};
-  std::vector<float> pixel_hz_;  // the new part of the picture track
+  std::vector<std::complex<double>> sum_pixel_lag_{0};
+  std::vector<float> pixel_hz_;
+  std::vector<std::complex<float>> pixel_lag_;
 
   std::int64_t vis_next_ = 0;   // next start-bit position to try
+  double leader_at_ = -1, leader_hz_ = 0;  // the last leader measured
+  bool leader_pure_ = false;
   std::int64_t edge_next_ = 0;  // next position for the sync-run search
-  std::vector<double> sync_candidates_;
-  double candidate_best_ = 0, candidate_at_ = -1;
+  std::vector<SyncCandidate> sync_candidates_;
+  std::array<SyncCandidate, 2> candidates_;  // the best so far of each sync length
+  std::array<ToneSums, 7> run_tones_;         // the sync tone at each tuning error tried
+  ToneSums sync_tone_;
 
   std::unique_ptr<Picture> picture_;
   std::vector<std::uint8_t> line_;
@@ -117,6 +177,7 @@ class Demodulator {
   std::array<std::vector<float>, 2> luma_;
   std::vector<float> red_diff_, blue_diff_;
   std::vector<std::uint8_t> rows_;
+  Figures figures_;
 };
 
 }  // namespace korva::sstv

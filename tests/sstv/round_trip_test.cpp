@@ -158,13 +158,12 @@ TEST(SstvRoundTrip, ASenderWithoutTheScottieStartSyncIsStillTaken) {
   EXPECT_GE(RoundTrip(picture, 7, audio).psnr, 30);
 }
 
-TEST(SstvRoundTrip, ALostVisDecodesWithTheModeGiven) {
+TEST(SstvRoundTrip, ALostVisDecodesWithTheModeGivenOrByItself) {
   const sim::Frame picture = SmoothPicture();
   std::vector<float> audio = PictureAudio(picture, kModeM1, kRate);
   std::fill(audio.begin(), audio.begin() + kRate, 0.0f);  // the header and a little more
-  EXPECT_TRUE(sstv::DemodulateToStream(audio, kRate).empty());
-  const Decoded d = RoundTrip(picture, kModeM1, audio, kModeM1);
-  EXPECT_GE(d.psnr, 30);
+  EXPECT_GE(RoundTrip(picture, kModeM1, audio, kModeM1).psnr, 30);
+  EXPECT_GE(RoundTrip(picture, kModeM1, audio).psnr, 30);
 }
 
 TEST(SstvRoundTrip, ACutRecordingGivesTheLinesItHolds) {

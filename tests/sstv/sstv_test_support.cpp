@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
+
+#include <complex>
+// liquid-dsp takes std::complex in C++ when <complex> comes first.
+#include <liquid/liquid.h>
 
 #include "converter/modes.h"
 #include "converter/process_values.h"
@@ -137,6 +142,38 @@ void AddNoise(std::vector<float>& samples, int rate, float amplitude, double snr
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0, sigma);
   for (float& s : samples) s = static_cast<float>(s + noise(random));
+}
+
+void ShiftFrequency(std::vector<float>& samples, int rate, double hz) {
+  // The analytic signal (a Hilbert filter), turned by the offset.
+  constexpr unsigned kSemiLength = 40;
+  firhilbf hilbert = firhilbf_create(kSemiLength, 80);
+  const std::size_t delay = 2 * kSemiLength;
+  std::vector<float> shifted(samples.size());
+  const double step = 2 * std::numbers::pi * hz / rate;
+  for (std::size_t i = 0; i < samples.size() + delay; ++i) {
+    std::complex<float> analytic;
+    firhilbf_r2c_execute(hilbert, i < samples.size() ? samples[i] : 0.0f, &analytic);
+    if (i < delay) continue;
+    const std::size_t n = i - delay;
+    const double phase = step * static_cast<double>(n);
+    shifted[n] = static_cast<float>(analytic.real() * std::cos(phase) - analytic.imag() * std::sin(phase));
+  }
+  firhilbf_destroy(hilbert);
+  samples = std::move(shifted);
+}
+
+void Fade(std::vector<float>& samples, int rate, double depth_db, double fade_s, double period_s) {
+  const double floor = std::pow(10.0, -depth_db / 20);
+  constexpr double kEdgeS = 0.05;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = std::fmod(static_cast<double>(i) / rate, period_s) - (period_s - fade_s);
+    if (t < -kEdgeS) continue;
+    // 0 outside a fade, 1 in its depth, a raised cosine between.
+    const double into = std::min(std::clamp((t + kEdgeS) / kEdgeS, 0.0, 1.0), std::clamp((fade_s + kEdgeS - t) / kEdgeS, 0.0, 1.0));
+    const double depth = 0.5 - 0.5 * std::cos(std::numbers::pi * into);
+    samples[i] = static_cast<float>(samples[i] * (1 - depth * (1 - floor)));
+  }
 }
 
 std::vector<float> PictureAudio(const sim::Frame& frame, int mode, int rate, double clock_error) {

@@ -44,6 +44,13 @@ DecodedImages DemodulateToImages(const std::vector<float>& samples, int rate,
 // `snr_db` above the noise in a 3 kHz bandwidth.
 void AddNoise(std::vector<float>& samples, int rate, float amplitude, double snr_db, unsigned seed = 7);
 
+// Moves every tone of the audio by `hz` (a receiver tuned that far off).
+void ShiftFrequency(std::vector<float>& samples, int rate, double hz);
+
+// Fading: the audio drops by `depth_db` for `fade_s` every `period_s`,
+// with soft edges, the first fade `period_s` after the start.
+void Fade(std::vector<float>& samples, int rate, double depth_db = 20, double fade_s = 0.5, double period_s = 5);
+
 // Audio of a picture in a mode, at `rate`; `clock_error` makes the sender's
 // clock run that much fast (2e-4: 200 ppm).
 std::vector<float> PictureAudio(const sim::Frame& frame, int mode, int rate, double clock_error = 0);
