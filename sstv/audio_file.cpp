@@ -63,6 +63,8 @@ bool WriteAudio(const std::string& path, const Audio& audio, std::string& error)
     error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
+  // A sample beyond full scale is clipped, not wrapped around to the other end.
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   const sf_count_t n = static_cast<sf_count_t>(audio.samples.size());
   const bool ok = sf_writef_float(file, audio.samples.data(), n) == n;
   if (!ok) error = "cannot write " + path + ": " + sf_strerror(file);

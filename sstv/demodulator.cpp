@@ -166,6 +166,11 @@ struct Demodulator::Picture {
   double Scale() const { return fit.period() / nominal; }
   double LineStart(int n) const { return fit.At(n) - sync_end * Scale(); }
 
+  // The tuning error as the picture is read with it: in whole hertz (a
+  // third of a step of 255), so that the least difference in the audio
+  // (its 16 bits in a file, say) does not change a line.
+  double Tuning() const { return std::round(offset); }
+
   // A clear sync's tuning error joins the last ones; the start's counts
   // until as many have come.
   void FollowOffset(double hz, double weight) {
@@ -478,7 +483,7 @@ void Demodulator::ExtendPixelTrack(double to) {
   pixel_hz_.clear();
   pixel_lag_.clear();
   pixel_track_.Process(std::span(baseband_).subspan(static_cast<std::size_t>(from - base_), static_cast<std::size_t>(until - from)),
-                       picture_->offset, pixel_hz_, pixel_lag_);
+                       picture_->Tuning(), pixel_hz_, pixel_lag_);
   for (std::size_t i = 0; i < pixel_hz_.size(); ++i) {
     sum_pixel_.push_back(sum_pixel_.back() + std::clamp(pixel_hz_[i], kPixelLowHz, kPixelHighHz));
     sum_pixel_lag_.push_back(sum_pixel_lag_.back() + std::complex<double>(pixel_lag_[i]));
@@ -520,7 +525,7 @@ void Demodulator::FindSync(int line) {
   // The edge to a fraction of a sample in a clear signal: where the track
   // rises through the middle between sync and porch.
   if (best > kClearSync) {
-    const float middle = static_cast<float>((kSyncHz + kBlackHz) / 2 + p.offset);
+    const float middle = static_cast<float>((kSyncHz + kBlackHz) / 2 + p.Tuning());
     for (double at = best_at - 3; at < best_at + 3; at += 1) {
       const auto i = static_cast<std::size_t>(at - static_cast<double>(base_));
       if (i + 1 >= hz_.size()) break;
@@ -629,28 +634,38 @@ void Demodulator::DeliverRows(int first, int count, double at) {
   listener_.Rows(first, count, rows_, at);
 }
 
+// Syncs are sought one line ahead of the lines made, no further, so that a
+// line comes out the same whether the audio came at once or block by
+// block: the fit, the tuning error and the span it is made with depend on
+// the syncs up to the next line's only.
 void Demodulator::Receive(bool finishing) {
   Picture& p = *picture_;
   const double after = Samples(kAfterSyncMs) + 1;
-  while (p.next_sync < p.timing.lines && p.fit.At(p.next_sync) + p.Window() + after < static_cast<double>(end())) {
-    FindSync(p.next_sync++);
-  }
-  while (p.next_line < p.timing.lines) {
-    const double line_end = p.LineStart(p.next_line + 1);
-    if (line_end >= static_cast<double>(end())) break;
-    // A line waits for its own sync to be sought, which places it.
-    if (!finishing && p.next_sync <= p.next_line && p.next_sync < p.timing.lines) break;
+  const double available = static_cast<double>(end());
+  for (;;) {
+    if (p.next_sync < p.timing.lines && p.next_sync <= p.next_line + 1 &&
+        p.fit.At(p.next_sync) + p.Window() + after < available) {
+      FindSync(p.next_sync++);
+      continue;
+    }
+    if (p.next_line == p.timing.lines) break;
+    const int n = p.next_line;
+    const double line_end = p.LineStart(n + 1);
+    if (line_end >= available) break;
+    // A line waits for its own sync and the next to be sought.
+    if (!finishing && p.next_sync <= std::min(n + 1, p.timing.lines - 1)) break;
     // The weaker the syncs around the line, the longer its pixels are
     // averaged: a fade lasts a line or two.
-    const int n = p.next_line;
     double quality = 0;
     int counted = 0;
     for (int i = std::max(0, n - 1); i <= n + 1 && i < p.next_sync; ++i, ++counted) quality += p.quality[static_cast<std::size_t>(i)];
     quality /= std::max(1, counted);
     p.span = Samples(SpanMsFor(SnrOfQuality(quality)));
+    const double track_end = line_end + p.span + Samples(2);
+    if (!finishing && track_end >= available) break;
     figures_.sync_quality = quality;
     figures_.snr_db = SnrOfQuality(quality);
-    ExtendPixelTrack(line_end + p.span + Samples(2));
+    ExtendPixelTrack(track_end);
     if (IsBoxMode(p.mode)) {
       EmitLine(p.next_line++);
     } else {

@@ -182,7 +182,10 @@ TEST_F(ToolTest, ARecordingIsReceivedAsItsLinesComeInTheAudio) {
   const sstv::Audio recording{sstv::Modulator(0, 11025).Picture(sim::TestCard().bytes), 11025};
   std::string error;
   ASSERT_TRUE(sstv::WriteAudio(dir_ / "rec.wav", recording, error)) << error;
-  const Bytes expected = sstv::DemodulateToStream(recording.samples, recording.rate, 0);
+  // The stream of the file as the converter reads it, in its 16 bits.
+  sstv::Audio heard;
+  ASSERT_TRUE(sstv::ReadAudio(dir_ / "rec.wav", heard, error)) << error;
+  const Bytes expected = sstv::DemodulateToStream(heard.samples, heard.rate, 0);
   ASSERT_EQ(expected.size(), 1u + 128 * 171);
 
   const std::string path = Start({"--wav-in", dir_ / "rec.wav", "--pause", "0"});

@@ -1,0 +1,57 @@
+#!/bin/sh
+# PSNR over SNR from bench_sstv_weak_signal's CSV output, as a PNG, beside
+# the figures measured by hand on QSSTV (Debian's qsstv) with the same kind
+# of files. Needs gnuplot (Debian gnuplot-nox).
+#
+#   bench_sstv_weak_signal --benchmark_format=csv > psnr.csv
+#   bench/sstv_psnr_plot.sh psnr.csv psnr.png
+set -eu
+csv=$1
+png=$2
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+# One file per mode: SNR and PSNR of the cases on frequency.
+awk -F, -v dir="$data" '
+  /^name,/ { for (i = 1; i <= NF; i++) column[$i] = i; next }
+  /^"BM_Psnr\// {
+    split($1, part, "/")
+    if (part[4] != "offset:0") next
+    snr = $column["\"snr_db\""]; if (snr == "") snr = $column["snr_db"]
+    psnr = $column["\"psnr_db\""]; if (psnr == "") psnr = $column["psnr_db"]
+    if (snr + 0 < 90) print snr, psnr > (dir "/" part[2] ".dat")
+  }' "$csv"
+
+# QSSTV 9.5.8, M1 and S1 (S1 with its 3-pixel shift in), 48 kHz, no picture below 0 dB.
+cat > "$data/qsstv_m1.dat" <<'END'
+20 32.1
+10 26.3
+5 21.9
+2 19.1
+0 16.5
+END
+cat > "$data/qsstv_s1.dat" <<'END'
+20 25.5
+10 22.8
+5 20.3
+2 18.2
+0 15.9
+END
+
+for mode in M1 S1 PD120; do sort -n "$data/$mode.dat" -o "$data/$mode.dat"; done
+gnuplot <<END
+set terminal pngcairo size 900,600 font ",11"
+set output "$png"
+set title "PSNR of a smooth picture over the signal-to-noise ratio (white noise, 3 kHz)"
+set xlabel "SNR in 3 kHz (dB)"
+set ylabel "PSNR against the picture sent (dB)"
+set grid
+set key bottom right
+set xrange [-4:21]
+plot "$data/M1.dat" with linespoints lw 2 pt 7 title "KORVA32 Martin 1", \
+     "$data/S1.dat" with linespoints lw 2 pt 5 title "KORVA32 Scottie 1", \
+     "$data/PD120.dat" with linespoints lw 2 pt 9 title "KORVA32 PD 120", \
+     "$data/qsstv_m1.dat" with linespoints dt 2 lw 2 pt 6 title "QSSTV Martin 1", \
+     "$data/qsstv_s1.dat" with linespoints dt 2 lw 2 pt 4 title "QSSTV Scottie 1"
+END
+echo "$png"
