@@ -181,6 +181,18 @@ void PictureArchive::SetBeforeWrite(std::function<void()> hook) {
   before_write_ = std::move(hook);
 }
 
+std::string CallSignInFileName(const std::string& call) {
+  std::string part;
+  for (char c : call) {
+    if (c == '/' || c == '-') {
+      part += '-';
+    } else if (std::isalnum(static_cast<unsigned char>(c))) {
+      part += c;
+    }
+  }
+  return part;
+}
+
 std::string PictureArchive::FileName(std::time_t stamp, const std::string& mode) {
   std::string safe;
   for (char c : mode) {

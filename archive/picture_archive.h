@@ -35,6 +35,10 @@ struct ArchivedPicture {
   std::uint64_t picture = 0;
 };
 
+// A call sign as a part of a file name: "/" becomes "-", and only letters,
+// digits and "-" are kept ("DL1ABC/P": "DL1ABC-P").
+std::string CallSignInFileName(const std::string& call);
+
 class PictureArchive {
  public:
   // Told, from the writing thread, when a picture cannot be written: once,

@@ -3,6 +3,8 @@
 //  - encoding a picture to samples, and to a WAV file;
 //  - decoding a recording into the receive stream (the box's modes) or into
 //    rows of pixels (Robot, PD), at 11025 and 48000 Hz;
+//  - the FSK ID detector listening to the same recordings (a picture and
+//    its ID), beside the demodulator;
 //  - the floor: sox writing the same length of a plain tone to a WAV file;
 //  - live reception as the converter runs it: captured blocks of 1024
 //    samples at 48 kHz into the demodulator and the receive stream, with
@@ -25,6 +27,7 @@
 #include "converter/modes.h"
 #include "sstv/audio_file.h"
 #include "sstv/demodulator.h"
+#include "sstv/fsk_id.h"
 #include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
 
@@ -75,6 +78,19 @@ void BM_Decode(benchmark::State& state) {
   const std::vector<float> audio = Modulator(mode, rate).Picture(Picture());
   for (auto _ : state) benchmark::DoNotOptimize(DemodulateToStream(audio, rate));
   RealTime(state, TimingOf(mode).picture_ms() / 1000);
+}
+
+void BM_FskIdDetect(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int rate = static_cast<int>(state.range(1));
+  Modulator modulator(mode, rate);
+  std::vector<float> audio = modulator.Picture(Picture());
+  modulator.FskId("DL1ABC/P", audio);
+  for (auto _ : state) {
+    FskIdDetector detector(rate);
+    if (detector.Feed(audio).size() != 1) state.SkipWithError("no ID");
+  }
+  RealTime(state, static_cast<double>(audio.size()) / rate);
 }
 
 // The same length of tone as an M1 picture, by sox into a WAV file; the
@@ -142,6 +158,7 @@ BENCHMARK(BM_Decode)
     ->Args({korva::sstv::kPd120, 48000})
     ->Args({korva::sstv::kPd290, 48000})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FskIdDetect)->Args({korva::kModeM1, 48000})->Args({korva::kModeM1, 11025})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveReception)->Arg(korva::kModeM1)->Arg(6 /* S1 */)->Arg(10 /* Wraase 180 */)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "picture/save.h"
 #include "sstv/audio_file.h"
 #include "sstv/demodulator.h"
+#include "sstv/fsk_id.h"
 #include "sstv/image.h"
 #include "transfer/receive_assembler.h"
 
@@ -38,13 +39,15 @@ bool SavePng(const sstv::PixelView& picture, const std::string& path) {
 // Each picture in one of the box's modes goes through the program's receive
 // assembler, as it would from the converter, into a picture of its own. A
 // Robot or PD picture is kept at its own size and stretched smoothly into
-// the frame.
+// the frame. A picture is written once the FSK ID that may follow it had
+// its time: an ID names the picture it follows, or the one still coming in.
 class PictureWriter final : public sstv::Demodulator::Listener {
  public:
   PictureWriter(std::string dir, ProgressLine& progress, PictureArchive* archive)
       : names_(std::move(dir)), progress_(progress), archive_(archive) {}
 
   void PictureStart(int mode, int vis, double at) override {
+    Save();
     picture_ = std::make_unique<CPicture>();
     if (sstv::IsBoxMode(mode)) {
       sink_ = std::make_unique<PictureLineSink>(*picture_);
@@ -58,27 +61,56 @@ class PictureWriter final : public sstv::Demodulator::Listener {
     }
     name_ = names_.Next();
     mode_ = mode;
+    start_ = last_ = at;
+    sender_.clear();
     progress_.Finish();
     std::fprintf(stderr, "%s: %s at %.1f s%s\n", name_.c_str(), sstv::TimingOf(mode).name, at,
                  vis < 0 ? " (no VIS)" : vis == mode ? "" : " (VIS overruled)");
   }
 
-  void Line(int line, std::span<const std::uint8_t> samples, double) override {
+  void Line(int line, std::span<const std::uint8_t> samples, double at) override {
     assembler_->Take(samples);
     const BYTE mark = kLineMark;
     assembler_->Take(std::span(&mark, 1));
+    last_ = at;
     progress_.Show(name_ + ": line " + std::to_string(line + 1) + " of " +
                    std::to_string(sstv::TimingOf(mode_).lines));
   }
 
-  void Rows(int first_row, int count, std::span<const std::uint8_t> bgr, double) override {
+  void Rows(int first_row, int count, std::span<const std::uint8_t> bgr, double at) override {
     std::copy(bgr.begin(), bgr.end(), native_.Row(first_row));
+    last_ = at;
     progress_.Show(name_ + ": row " + std::to_string(first_row + count) + " of " + std::to_string(native_.height));
   }
 
   void PictureEnd(int lines) override {
     progress_.Finish();
-    const std::string bmp = names_.File(name_);
+    lines_ = lines;
+    ended_ = true;
+  }
+
+  void Sender(const sstv::ReceivedFskId& id) {
+    progress_.Finish();
+    if (picture_ && sender_.empty() && id.at > start_) {
+      sender_ = id.call;
+      std::fprintf(stderr, "%s: from %s (FSK ID at %.1f s)\n", name_.c_str(), id.call.c_str(), id.at);
+      if (ended_) Save();
+    } else {
+      std::fprintf(stderr, "FSK ID %s at %.1f s\n", id.call.c_str(), id.at);
+    }
+  }
+
+  // The audio has been heard up to `seconds`: a picture whose ID would have
+  // come by then is written.
+  void HeardUntil(double seconds) {
+    if (ended_ && seconds > last_ + sstv::FskIdSeconds(sstv::kFskIdMaxTaken) + 0.5) Save();
+  }
+
+  // Writes the picture that has ended, if one waits.
+  void Save() {
+    if (!ended_) return;
+    ended_ = false;
+    const std::string bmp = names_.File(name_, sender_);
     const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
     const std::span<BYTE> frame(picture_->Pixels(), sstv::kFrameBytes);
     const bool box = sstv::IsBoxMode(mode_);
@@ -86,7 +118,7 @@ class PictureWriter final : public sstv::Demodulator::Listener {
     if (SavePicture(*picture_, bmp) &&
         SavePng(box ? sstv::PixelView::OfFrame(frame) : sstv::PixelView::Of(native_), png)) {
       ++saved_;
-      std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines, bmp.c_str(), png.c_str());
+      std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines_, bmp.c_str(), png.c_str());
       if (archive_ != nullptr && box) {
         archive_->Submit(picture_->Pixels(), std::time(nullptr), sstv::ShortNameOf(mode_), StationCallSign());
       } else if (archive_ != nullptr) {
@@ -114,7 +146,11 @@ class PictureWriter final : public sstv::Demodulator::Listener {
   std::unique_ptr<ReceiveAssembler> assembler_;
   sstv::Image native_;  // a Robot or PD picture
   std::string name_;
+  std::string sender_;
   int mode_ = 0;
+  int lines_ = 0;
+  bool ended_ = false;
+  double start_ = 0, last_ = 0;  // seconds into the audio
   int saved_ = 0;
   bool failed_ = false;
 };
@@ -150,12 +186,18 @@ int RunDecode(Arguments& arguments) {
   PictureWriter writer(FullPath(*out), progress, archive.get());
   sstv::Demodulator demodulator(audio.rate, writer);
   demodulator.ForceMode(mode);
+  sstv::FskIdDetector fsk_id(audio.rate);
   const std::span<const float> samples(audio.samples);
   for (std::size_t at = 0; at < samples.size(); at += static_cast<std::size_t>(audio.rate)) {
-    demodulator.Feed(samples.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(audio.rate), samples.size() - at)));
+    const auto second = samples.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(audio.rate), samples.size() - at));
+    // The ID first: a picture that starts in the same second comes after it.
+    for (const sstv::ReceivedFskId& id : fsk_id.Feed(second)) writer.Sender(id);
+    demodulator.Feed(second);
+    writer.HeardUntil(fsk_id.seconds());
     if (!demodulator.receiving()) progress.Show("searching at " + std::to_string(static_cast<int>(demodulator.seconds())) + " s");
   }
   demodulator.Finish();
+  writer.Save();
   progress.Finish();
   if (writer.failed()) return kFailure;
   if (writer.saved() == 0) {

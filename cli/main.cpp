@@ -51,13 +51,15 @@ const Command kCommands[] = {
      "enough); reception is then switched off. --archive DIR: each picture also goes into DIR\n"
      "as the program archives it (YYYY-MM-DD_HHMMSS_<mode>.png; the profile's \"MaxBilder\").",
      RunReceive},
-    {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ]", "turn a picture into SSTV audio",
+    {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ] [--fsk-id CALL|none]", "turn a picture into SSTV audio",
      "Reads PICTURE as korva frame does (any format the program opens, fitted into the frame)\n"
      "and writes it as SSTV audio in MODE (M1 M2 S1 S2 DX W120 W180 BW8 BW16 BW32 BW64, and\n"
      "R36 R72 PD50 PD90 PD120 PD160 PD180 PD240 PD290, which send the frame scaled smoothly to\n"
-     "their own size): the calibration header with the VIS code, then every line. OUT's\n"
-     "extension chooses the format: .wav (16-bit), .flac, .ogg. --rate: samples a second\n"
-     "(default 48000).",
+     "their own size): the calibration header with the VIS code, then every line, then the\n"
+     "FSK ID: the call sign CALL (up to 10 characters, upper-cased) in the burst other SSTV\n"
+     "programs read after a picture; by default the program's call sign (\"Rufzeichen\") unless\n"
+     "its FSK ID is switched off; none: no ID. OUT's extension chooses the format: .wav\n"
+     "(16-bit), .flac, .ogg. --rate: samples a second (default 48000).",
      RunEncode},
     {"decode", "decode IN.wav --out DIR [--mode MODE] [--archive DIR]", "turn SSTV audio into pictures",
      "Reads the audio file IN (WAV, FLAC, OGG; 8000 Hz or more) and writes every picture in it\n"
@@ -66,9 +68,10 @@ const Command kCommands[] = {
      "frame for the BMP). The mode (any that korva encode takes) comes from each picture's VIS\n"
      "code unless --mode gives it; a picture whose VIS was lost, and the 64-second mode, which\n"
      "has none, need --mode. Slanted pictures from a sender or sound card whose clock is off\n"
-     "are straightened. A recording cut short gives the lines it holds. --archive DIR: each\n"
-     "picture also goes into DIR as the program archives it, stamped with the time of\n"
-     "decoding.",
+     "are straightened. A recording cut short gives the lines it holds. An FSK ID after a\n"
+     "picture (or during one) names its sender: Receive_<n>_<CALL>.bmp, \"/\" written as \"-\".\n"
+     "--archive DIR: each picture also goes into DIR as the program archives it, stamped\n"
+     "with the time of decoding.",
      RunDecode},
 };
 

@@ -26,6 +26,7 @@ LogicalFont MakeFont(int height, int weight, const std::string& face) {
 }  // namespace
 
 int ReadMinPictureLines() { return Get("Min. Bild", 180); }
+bool ReadSendFskId() { return Get("FSK-ID", 1) != 0; }
 
 void ReadStartSettings(Settings& s) {
   s.convert = Get("Convert", 1);
@@ -42,6 +43,7 @@ void ReadStartSettings(Settings& s) {
   s.call_pos_x = Get("CallPosX", 10);
   s.call_pos_y = Get("CallPosY", 250);
   ConverterType = Get("SC3", 0);
+  s.send_fsk_id = ReadSendFskId();
 }
 
 void ReadPortSettings(Settings& s, SlantValues& slant) {
@@ -69,6 +71,7 @@ void WriteExitSettings(const Settings& s, const SlantValues& slant) {
   Put("CallPosX", s.call_pos_x);
   Put("CallPosY", s.call_pos_y);
   Put("SC3", ConverterType.load());
+  Put("FSK-ID", s.send_fsk_id ? 1 : 0);
 }
 
 }  // namespace korva

@@ -44,11 +44,13 @@ struct Settings {
   COLORREF call_colour = 255;      // "CallFarbe"
   int call_pos_x = 10;             // "CallPosX"
   int call_pos_y = 250;            // "CallPosY"
+  bool send_fsk_id = true;         // "FSK-ID": the call sign as an FSK ID after every picture sent
 };
 
 // Start-up steps 4 and 5: "Convert" and "EProm", the text and call-sign
 // fonts and settings, "Min. Bild", "Rufzeichen" and "SC3" (the last three
-// and "EProm" go to MinLines, CallSign, ConverterType and EPromSet).
+// and "EProm" go to MinLines, CallSign, ConverterType and EPromSet), and
+// "FSK-ID".
 void ReadStartSettings(Settings& settings);
 
 // What every port opening reloads: both window widths and the slant values.
@@ -59,5 +61,7 @@ void WriteExitSettings(const Settings& settings, const SlantValues& slant);
 
 // "Min. Bild" as the port dialog and start-up read it.
 int ReadMinPictureLines();
+// "FSK-ID" as start-up reads it.
+bool ReadSendFskId();
 
 }  // namespace korva

@@ -1,6 +1,7 @@
-// The SSTV demodulator on arbitrary audio: after a real header (so that the
-// picture path runs, not only the search), the input's samples as they may
-// come from a noisy band or a broken file, in blocks of any size.
+// The SSTV demodulator and the FSK ID detector on arbitrary audio: after a
+// real header (so that the picture path runs, not only the search), the
+// input's samples as they may come from a noisy band or a broken file, in
+// blocks of any size.
 //
 // Input: byte 0 the mode whose header comes first (and whether that mode is
 // forced), byte 1 the sample rate and the block size, then 16-bit samples.
@@ -13,6 +14,7 @@
 
 #include "converter/modes.h"
 #include "sstv/demodulator.h"
+#include "sstv/fsk_id.h"
 #include "sstv/modulator.h"
 
 namespace {
@@ -68,8 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Checker checker;
   Demodulator demodulator(rate, checker);
   if (data[0] & 0x80) demodulator.ForceMode(mode);
+  FskIdDetector fsk_id(rate);
   for (std::size_t at = 0; at < samples.size(); at += block) {
-    demodulator.Feed(std::span(samples).subspan(at, std::min(block, samples.size() - at)));
+    const auto part = std::span(samples).subspan(at, std::min(block, samples.size() - at));
+    demodulator.Feed(part);
+    for (const ReceivedFskId& id : fsk_id.Feed(part)) {
+      if (id.call.empty() || id.call.size() > kFskIdMaxTaken) __builtin_trap();
+      for (char c : id.call) {
+        if (c < 0x20 || c > 0x5F) __builtin_trap();
+      }
+    }
   }
   demodulator.Finish();
   return 0;

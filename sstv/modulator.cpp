@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "sstv/colour_difference.h"
+#include "sstv/fsk_id.h"
 
 namespace korva::sstv {
 
@@ -135,6 +136,20 @@ std::vector<float> Modulator::Picture(const PixelView& picture) {
   Header(out);
   for (int n = 0; n < timing_.lines; ++n) Line(n, picture, out);
   return out;
+}
+
+void Modulator::FskId(std::string_view call, std::vector<float>& out) {
+  double at = t_;
+  auto tone = [&](double ms, double hz) {
+    at += ms / 1000;
+    Until(at, hz, out);
+  };
+  tone(kFskIdLeaderMs, kFskIdLeaderHz);
+  tone(kFskIdGuardMs, kFskIdZeroHz);
+  for (const std::uint8_t symbol : FskIdSymbols(call)) {
+    for (int bit = 0; bit < 6; ++bit) tone(kFskIdBitMs, (symbol >> bit) & 1 ? kFskIdOneHz : kFskIdZeroHz);
+  }
+  tone(kFskIdTailMs, kFskIdOneHz);
 }
 
 }  // namespace korva::sstv

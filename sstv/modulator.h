@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "sstv/image.h"
@@ -39,6 +40,9 @@ class Modulator {
   // The whole picture: header and every line.
   std::vector<float> Picture(const PixelView& picture);
   std::vector<float> Picture(std::span<const std::uint8_t> frame) { return Picture(PixelView::OfFrame(frame)); }
+  // Appends the FSK ID of a call sign as FskIdCallSign gives it (fsk_id.h),
+  // going on from where the audio so far ended.
+  void FskId(std::string_view call, std::vector<float>& out);
 
   const ModeTiming& timing() const { return timing_; }
   // Where audio line n starts, in seconds from the start of the picture.

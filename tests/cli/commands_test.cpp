@@ -21,9 +21,11 @@ struct Result {
   std::string out, err;
 };
 
+// With a profile of the scratch directory's own (none unless a test writes
+// config/KORVA32/KORVA32.ini), whatever the user's says.
 Result Korva(const ScratchDir& dir, const std::string& arguments) {
-  const std::string command =
-      "cd '" + dir.path().string() + "' && " + kKorva + " " + arguments + " >stdout.txt 2>stderr.txt";
+  const std::string command = "cd '" + dir.path().string() + "' && XDG_CONFIG_HOME='" + (dir / "config") + "' " +
+                              kKorva + " " + arguments + " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   auto text = [&](const char* name) {
     const auto bytes = ReadBytes(dir / name);
@@ -141,6 +143,49 @@ TEST(KorvaEncodeDecode, RobotAndPdPicturesComeBackAtTheSizeTheyWereSentIn) {
   EXPECT_TRUE(std::regex_match(archived[0].filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_R36\.png)")));
   EXPECT_EQ(CommandOutput("convert '" + archived[0].string() + "' -depth 8 rgb:-"),
             CommandOutput("convert '" + dir / "received/Receive_1.png" + "' -depth 8 rgb:-"));
+}
+
+TEST(KorvaEncodeDecode, TheSendersCallSignFollowsThePictureAndNamesIt) {
+  ScratchDir dir;
+  RunCommand("convert -size 400x300 gradient:red-blue '" + dir / "photo.jpg" + "'");
+  std::filesystem::create_directories(dir.path() / "config/KORVA32");
+  const auto profile = [&](const std::string& lines) {
+    const std::string text = "[Start]\nRufzeichen=dl1abc/p\n" + lines;
+    WriteBytes(dir / "config/KORVA32/KORVA32.ini", std::vector<unsigned char>(text.begin(), text.end()));
+  };
+  const struct {
+    std::string options, profile;
+    std::string sender;  // "": no ID
+  } cases[] = {
+      {"", "", "DL1ABC/P"},                       // the station's own call sign, upper case
+      {"--fsk-id k1abc", "", "K1ABC"},
+      {"--fsk-id none", "", ""},
+      {"", "FSK-ID=0\n", ""},                    // switched off in the program
+      {"--fsk-id VK4/DL1ABC", "FSK-ID=0\n", "VK4/DL1ABC"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options + " " + c.profile);
+    profile(c.profile);
+    const Result encoded = Korva(dir, "encode photo.jpg --mode BW8 -o bw8.wav --rate 8000 " + c.options);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    EXPECT_EQ(encoded.err.find("FSK ID " + c.sender) != std::string::npos, !c.sender.empty()) << encoded.err;
+    const Result decoded = Korva(dir, "decode bw8.wav --out received");
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    const std::string name = "Receive_" + std::to_string(++number);
+    std::string file = name;
+    if (!c.sender.empty()) {
+      EXPECT_NE(decoded.err.find(name + ": from " + c.sender + " (FSK ID at "), std::string::npos) << decoded.err;
+      file += "_" + std::regex_replace(c.sender, std::regex("/"), "-");
+    } else {
+      EXPECT_EQ(decoded.err.find("FSK ID"), std::string::npos) << decoded.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / ("received/" + file + ".bmp"))) << decoded.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / ("received/" + file + ".png")));
+  }
+  const Result refused = Korva(dir, "encode photo.jpg --mode BW8 -o x.wav --fsk-id DL1ABC/MMXX");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("--fsk-id takes a call sign of up to 10 characters"), std::string::npos) << refused.err;
 }
 
 TEST(KorvaEncodeDecode, Refusals) {
