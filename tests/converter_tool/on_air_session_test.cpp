@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "converter/fsk_id_messages.h"
 #include "converter/modes.h"
 #include "reference_link.h"
+#include "sstv/fsk_id.h"
 #include "tools/converter/converter_session.h"
 #include "tools/converter/ptt.h"
 #include "tools/converter/transmit_reassembler.h"
@@ -48,6 +50,7 @@ class FakeCard final : public sim::AudioOutput {
   int rate() const override { return 8000; }
   void Play(std::span<const float> samples) override {
     queued_ += samples.size();
+    played.insert(played.end(), samples.begin(), samples.end());
     unkeyed += ptt_.keyed ? 0 : static_cast<std::size_t>(std::count_if(samples.begin(), samples.end(), [](float v) { return v != 0; }));
   }
   double Queued() const override { return static_cast<double>(queued_) / rate(); }
@@ -61,6 +64,7 @@ class FakeCard final : public sim::AudioOutput {
 
   bool gone = false;        // a device that went: nothing more is taken
   std::size_t unkeyed = 0;  // tone samples handed over while PTT was off
+  std::vector<float> played;
 
  private:
   const FakePtt& ptt_;
@@ -235,6 +239,39 @@ TEST(OnAirSession, ASecondTransmitStartOrTheProgramGoingEndsTheTransmissionInPro
   EXPECT_EQ(air.card.Queued(), 0);
   EXPECT_TRUE(air.session->Output(air.now).empty());
   EXPECT_EQ(air.card.unkeyed, 0u);
+}
+
+// The station's FSK ID after every picture, the transmitter still keyed
+// for it; a reader of the status channel changes the call sign or turns it
+// off.
+TEST(OnAirSession, EveryPictureEndsWithTheStationsFskIdWhileStillKeyed) {
+  OnAir air([](sim::SessionOptions& o) { o.fsk_id = "DL1ABC/P"; });
+  const auto ids = [&] {
+    std::vector<std::string> calls;
+    for (const sstv::ReceivedFskId& id : sstv::FskIdDetector(air.card.rate()).Feed(air.card.played)) {
+      calls.push_back(id.call);
+    }
+    air.card.played.clear();
+    return calls;
+  };
+  const struct {
+    const char* reader_asks;  // nullptr: nothing
+    std::vector<std::string> heard;
+  } cases[] = {{nullptr, {"DL1ABC/P"}}, {"k1abc", {"K1ABC"}}, {"", {}}, {"DL1ABC/MMXX", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader_asks ? c.reader_asks : "-");
+    if (c.reader_asks) air.session->Take(status::ToMessage(status::FskIdSetting{c.reader_asks}));
+    air.ptt.calls.clear();
+    const sim::TimePoint start = air.now;
+    air.Start();
+    ASSERT_TRUE(air.RunUntil([&] { return air.Ended(); }, 30s));
+    EXPECT_EQ(air.ptt.calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(air.card.unkeyed, 0u);
+    // Released only once every sample played, the ID's last among them, has been heard.
+    EXPECT_GE(std::chrono::duration<double>(air.now - start).count(),
+              static_cast<double>(air.card.played.size()) / air.card.rate());
+    EXPECT_EQ(ids(), c.heard);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "converter/fsk_id_messages.h"
 #include "converter/modes.h"
 #include "sstv/mode_timing.h"
 
@@ -128,6 +129,14 @@ void ConverterSession::Take(const status::Message& message) {
   } else if (message.kind == status::kReceiveKind) {
     options_.any_mode = status::ReceiveModesFrom(message).any_mode;
     Log(options_.any_mode ? "receiving pictures in every mode" : "receiving pictures in the selected mode only");
+  } else if (message.kind == status::kFskIdKind) {
+    const std::string asked = status::FskIdSettingFrom(message).call;
+    options_.fsk_id = sstv::FskIdCallSign(asked);
+    if (!options_.fsk_id.empty()) {
+      Log("FSK ID " + options_.fsk_id + " after every picture");
+    } else {
+      Log(asked.empty() ? "no FSK ID after the pictures" : "no FSK ID: \"" + asked + "\" cannot be sent as one");
+    }
   }
 }
 
@@ -192,6 +201,7 @@ void ConverterSession::StartAudio(TimePoint now) {
   out.Play(audio_);
   out.ExpectAudio(true);
   next_audio_line_ = 0;
+  fsk_id_sent_ = false;
   requests_due_ = 0;
   draining_ = false;
   drained_at_.reset();
@@ -205,6 +215,13 @@ void ConverterSession::QueueAudioLines() {
     audio_.clear();
     modulator_->Line(next_audio_line_++, tx_->frame().bytes, audio_);
     options_.audio_out->Play(audio_);
+  }
+  // The ID goes out before the picture counts as heard: PTT stays on for it.
+  if (next_audio_line_ == timing.lines && !fsk_id_sent_ && !options_.fsk_id.empty()) {
+    audio_.clear();
+    modulator_->FskId(options_.fsk_id, audio_);
+    options_.audio_out->Play(audio_);
+    fsk_id_sent_ = true;
   }
 }
 
@@ -278,6 +295,7 @@ void ConverterSession::StartLiveReception() {
       [this](sstv::TimedBytes b) { out_.insert(out_.end(), b.bytes.begin(), b.bytes.end()); },
       [this](TimedMessage m) { Announce(m.message); });
   live_demodulator_ = std::make_unique<sstv::Demodulator>(options_.capture_rate, *live_router_);
+  live_fsk_id_ = std::make_unique<sstv::FskIdDetector>(options_.capture_rate);
   Log("receiving from the sound card");
 }
 
@@ -285,6 +303,7 @@ void ConverterSession::StopReception() {
   rx_phase_ = RxPhase::Off;
   live_demodulator_.reset();
   live_router_.reset();
+  live_fsk_id_.reset();
   picture_mode_.clear();
   out_.clear();
 }
@@ -302,6 +321,8 @@ void ConverterSession::ReceivingMode(sstv::Demodulator& demodulator, PictureRout
 void ConverterSession::AudioIn(std::span<const float> samples) {
   if (rx_phase_ != RxPhase::Live || !live_demodulator_) return;
   ReceivingMode(*live_demodulator_, *live_router_);
+  // The ID first: a picture that starts in the same audio comes after it.
+  for (const sstv::ReceivedFskId& id : live_fsk_id_->Feed(samples)) Announce(status::ToMessage(status::HeardCallSign{id.call}));
   live_demodulator_->Feed(samples);
 }
 
@@ -313,6 +334,8 @@ void ConverterSession::Announce(const status::Message& message) {
         (picture.rows ? ", its rows on the status channel" : ""));
   } else if (message.kind == status::kPictureEndKind) {
     picture_mode_.clear();
+  } else if (message.kind == status::kCallKind) {
+    Log("FSK ID " + status::HeardCallSignFrom(message).sign + " heard");
   }
   if (options_.announce) options_.announce(message);
 }
@@ -404,6 +427,18 @@ void ConverterSession::PrepareRecording() {
   ReceivingMode(demodulator, router);
   demodulator.Feed(options_.recording->samples);
   demodulator.Finish();
+  // The FSK IDs among the pictures' messages, where they came in the audio.
+  auto& messages = recording_.messages;
+  for (sstv::ReceivedFskId& id : sstv::FskIdDetector(options_.recording->rate).Feed(options_.recording->samples)) {
+    const auto before = std::find_if(messages.begin(), messages.end(), [&](const auto& m) { return m.first.at > id.at; });
+    std::size_t offset = 0;
+    for (const sstv::TimedBytes& part : recording_.stream) {
+      if (part.at <= id.at) offset += part.bytes.size();
+    }
+    if (before != messages.begin()) offset = std::max(offset, std::prev(before)->second);
+    if (before != messages.end()) offset = std::min(offset, before->second);
+    messages.insert(before, {TimedMessage{status::ToMessage(status::HeardCallSign{std::move(id.call)}), id.at}, offset});
+  }
 }
 
 // The recording's messages that are due, each after the stream bytes that

@@ -7,7 +7,9 @@
 //    status channel (picture_router.h);
 //  - transmit: after a transmit start, a first reply byte, then 01 after each
 //    line from the second on, and for an SC3 converter FF when the picture
-//    is complete; the picture rebuilt from the lines goes to a callback.
+//    is complete; the picture rebuilt from the lines goes to a callback. On
+//    the air the station's FSK ID follows every picture, keyed with it;
+//  - FSK IDs heard in the audio go to the status channel.
 #pragma once
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "converter/slant.h"
 #include "converter/status_message.h"
 #include "sstv/audio_file.h"
+#include "sstv/fsk_id.h"
 #include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
 #include "tools/converter/command_parser.h"
@@ -79,6 +82,9 @@ struct SessionOptions {
   // Reception from audio takes a picture in every mode whose VIS it knows;
   // false: only in the selected mode, as the box did.
   bool any_mode = true;
+  // The call sign sent as an FSK ID after every picture on the air, as
+  // sstv::FskIdCallSign gives it; empty: none.
+  std::string fsk_id;
   // The status channel: a message for its readers, and whether it takes
   // more now (a reader that falls far behind is dropped, so pictures from
   // a recording wait rather than flood it).
@@ -122,7 +128,8 @@ class ConverterSession {
   // When more output falls due without new input; nullopt: only input brings more.
   std::optional<TimePoint> NextDue(TimePoint now) const;
 
-  // A message from a reader of the status channel (select, receive).
+  // A message from a reader of the status channel (select, receive,
+  // fsk-id).
   void Take(const status::Message& message);
 
   // The box mode of the last mode block: its layout carries the lines.
@@ -136,6 +143,7 @@ class ConverterSession {
   const std::string& picture_mode() const { return picture_mode_; }
   bool receiving() const { return rx_phase_ != RxPhase::Off; }
   bool transmitting() const { return tx_ != nullptr; }
+  const std::string& fsk_id() const { return options_.fsk_id; }
 
  private:
   enum class RxPhase { Off, Waiting, Gap, Lines, Live };
@@ -204,12 +212,14 @@ class ConverterSession {
   // Live reception.
   std::unique_ptr<PictureRouter> live_router_;
   std::unique_ptr<sstv::Demodulator> live_demodulator_;
+  std::unique_ptr<sstv::FskIdDetector> live_fsk_id_;
 
   // Transmit.
   std::unique_ptr<TransmitReassembler> tx_;
   std::unique_ptr<sstv::Modulator> modulator_;  // live transmission
   std::vector<float> audio_;
   int next_audio_line_ = 0;
+  bool fsk_id_sent_ = false;   // queued after the picture's last line
   int requests_due_ = 0;       // line requests waiting for the audio to need the next line
   bool draining_ = false;      // the last line is queued; waiting for it to be heard
   std::optional<TimePoint> drained_at_;

@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "converter/converter_state.h"
+#include "converter/settings.h"
 #include "converter/station_audio.h"
 #include "platform/profile.h"
 #include "platform/pseudo_terminal.h"
 #include "sstv/audio_file.h"
+#include "sstv/fsk_id.h"
 #include "sstv/modulator.h"
 #include "tools/converter/converter_session.h"
 #include "tools/converter/picture_files.h"
@@ -55,11 +57,11 @@ int Usage(std::FILE* out = stderr) {
                "                       [--short-lines N] [--wav-in FILE] [--wav-out DIR]\n"
                "                       [--audio-in NAME] [--audio-out NAME] [--ptt KIND] [--ptt-lead MS]\n"
                "                       [--ptt-max SECONDS] [--rig MODEL] [--rig-port PATH] [--rig-speed N]\n"
-               "                       [--status PATH] [--selected-mode-only] [PICTURE...]\n"
+               "                       [--status PATH] [--selected-mode-only] [--fsk-id CALL] [PICTURE...]\n"
                "       korva-converter --list-devices | --list-rigs\n"
                "       korva-converter --check|--test-ptt [--audio-in NAME] [--audio-out NAME] [--ptt KIND ...]\n"
                "--station: sound card and PTT from the profile's [Converter] section, where the\n"
-               "  options above leave them open.\n"
+               "  options above leave them open, and the FSK ID from its call sign.\n"
                "PICTURE: any picture file korva32 opens; without any, a test card is sent.\n"
                "--wav-in: receive the SSTV recording FILE instead, as from a sound card.\n"
                "--wav-out: also write every picture transmitted as SSTV audio into DIR.\n"
@@ -74,6 +76,9 @@ int Usage(std::FILE* out = stderr) {
                "  come there row by row, and a reader may select such a mode for sending.\n"
                "--selected-mode-only: receive only pictures in the mode selected, as the box\n"
                "  does; by default a picture in every mode whose VIS is known.\n"
+               "--fsk-id: the call sign sent as an FSK ID after every picture transmitted (up to\n"
+               "  10 characters; none: no ID, the default). FSK IDs heard while receiving go to\n"
+               "  the status channel; a reader may change the call sign there.\n"
                "--list-rigs: Hamlib's rigs, MODEL MAKER NAME separated by tabs.\n"
                "--check: says which of the sound devices and the PTT given cannot be used.\n"
                "--test-ptt: keys the PTT given for a second.\n");
@@ -95,6 +100,7 @@ struct Arguments {
   bool test_ptt = false;
   bool station = false;
   bool ptt_max_given = false;
+  bool fsk_id_given = false;
   korva::radio::PttOptions ptt;
   std::vector<std::string> pictures;
 };
@@ -141,6 +147,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.test_ptt = true;
     } else if (arg == "--selected-mode-only") {
       a.session.any_mode = false;
+    } else if (arg == "--fsk-id" && value(v)) {
+      a.session.fsk_id = v == "none" ? "" : korva::sstv::FskIdCallSign(v);
+      if (v != "none" && a.session.fsk_id.empty()) return false;
+      a.fsk_id_given = true;
     } else if (arg == "--station") {
       a.station = true;
     } else if (arg == "--ptt" && value(a.ptt.kind)) {
@@ -196,8 +206,12 @@ int ListDevices() {
   return 0;
 }
 
-// The station's [Converter] section fills in what the command line left open.
+// The station's [Converter] section fills in what the command line left
+// open, and its call sign the FSK ID.
 void TakeStation(Arguments& a) {
+  if (!a.fsk_id_given && korva::ReadSendFskId()) {
+    a.session.fsk_id = korva::sstv::FskIdCallSign(GetProfileString(korva::kStartSection, "Rufzeichen", ""));
+  }
   const korva::StationAudio station = korva::ReadStationAudio();
   if (!station.on_the_air()) return;
   if (a.audio_in.empty() && a.wav_in.empty()) a.audio_in = station.input;
@@ -398,8 +412,9 @@ int main(int argc, char** argv) {
     if (args.wav_out.empty()) return;
     // The picture as the converter puts it on the air, in the mode selected.
     const std::string wav = OutputName(args.wav_out, written_pictures, ".wav");
-    korva::sstv::Audio audio{korva::sstv::Modulator(live->selected_mode(), kWavOutRate).Picture(frame.bytes),
-                             kWavOutRate};
+    korva::sstv::Modulator modulator(live->selected_mode(), kWavOutRate);
+    korva::sstv::Audio audio{modulator.Picture(frame.bytes), kWavOutRate};
+    if (!live->fsk_id().empty()) modulator.FskId(live->fsk_id(), audio.samples);
     std::string error;
     if (korva::sstv::WriteAudio(wav, audio, error)) LogLine("wrote " + wav);
     else LogLine(error);
