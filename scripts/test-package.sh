@@ -125,7 +125,9 @@ rig_ptt() {
 }
 for _ in $(seq 100); do [ "$(rig_ptt)" = 0 ] && break; sleep 0.1; done
 [ "$(rig_ptt)" = 0 ] || { cat rigctld.log; fail "rigctld did not answer"; }
-printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=60\n[Tip]\nStartUp=1\n[Converter]\nInput=pulse\nOutput=pulse\nPTT=rigctld:127.0.0.1:%s\nRig=0\nRig Port=\nRig Speed=0\nPTT Lead=200\nDemo=0\n' \
+# The keys below are the German menus' accelerators, whatever the machine's
+# locale.
+printf '[Start]\nRufzeichen=DEMO\nCOM=50\nMin. Bild=60\nSprache=de\n[Tip]\nStartUp=1\n[Converter]\nInput=pulse\nOutput=pulse\nPTT=rigctld:127.0.0.1:%s\nRig=0\nRig Port=\nRig Speed=0\nPTT Lead=200\nDemo=0\n' \
   "$rig_port" >"$profile"
 korva encode photo.jpg --mode BW8 -o on-air.wav || fail "korva encode"
 korva32 --open >korva32.log 2>&1 &
@@ -133,9 +135,16 @@ korva_pid=$!
 alive() { kill -0 "$korva_pid" 2>/dev/null || { cat korva32.log; fail "korva32 ended by itself"; }; }
 for _ in $(seq 300); do grep -q "receiving from the sound card" korva32.log && break; alive; sleep 0.1; done
 grep -q "receiving from the sound card" korva32.log || { cat korva32.log; fail "korva32 did not start its converter"; }
-# The operator picks the 8-second mode from the menu (Mode, 8 sec S/W).
-xdotool search --sync --onlyvisible --name "^KORVA32" windowfocus --sync key alt+m 8
-for _ in $(seq 100); do grep -q "mode 8 s B/W" korva32.log && break; sleep 0.1; done
+# The operator picks the 8-second mode from the menu (Mode, 8 sec S/W) once
+# the window has told the converter its first mode. A loaded X server may
+# drop keys that come while the window is still being mapped: the choice is
+# made again then, as an operator would.
+for _ in $(seq 300); do grep -q "korva-converter: mode " korva32.log && break; alive; sleep 0.1; done
+for _ in 1 2 3; do
+  xdotool search --sync --onlyvisible --name "^KORVA32" windowfocus --sync key alt+m 8
+  for _ in $(seq 50); do grep -q "mode 8 s B/W" korva32.log && break 2; sleep 0.1; done
+  xdotool key Escape
+done
 grep -q "mode 8 s B/W" korva32.log || { cat korva32.log; fail "the mode menu did not reach the converter"; }
 # A sender on the air: two pictures, the second completing the first.
 paplay on-air.wav && paplay on-air.wav || fail "paplay"
