@@ -496,6 +496,11 @@ void Demodulator::FindSync(int line) {
   const double window = p.Window();
   const std::int64_t from = std::max(base_, static_cast<std::int64_t>(expected - window - p.sync_len) - 2);
   const std::int64_t to = std::min(end(), static_cast<std::int64_t>(expected + window + Samples(kAfterSyncMs)) + 2);
+  // A fit thrown far off by noise may put the line outside the audio kept.
+  if (to - from < static_cast<std::int64_t>(p.sync_len) + 2) {
+    ++p.missed;
+    return;
+  }
   sync_tone_.Make(std::span(wide_).subspan(static_cast<std::size_t>(from - base_), static_cast<std::size_t>(to - from)), from,
                   kSyncHz + p.offset);
   double best = -1, best_at = -1;
@@ -540,9 +545,10 @@ void Demodulator::FindSync(int line) {
   // A clear sync on the line tells the tuning error, from its middle.
   if (best > kClearSync && std::abs(best_at - p.fit.At(line)) <= Samples(kFitToleranceMs)) {
     const double margin = std::min(Samples(1), p.sync_len / 4);
-    const auto a = static_cast<std::size_t>(sync_from + margin - static_cast<double>(base_));
-    const auto n = static_cast<std::size_t>(p.sync_len - 2 * margin);
-    const double hz = PeakHz(std::span(wide_).subspan(a, n), kSyncHz + p.offset, 60, Samples(40));
+    const auto a = static_cast<std::int64_t>(sync_from + margin) - base_;
+    const auto n = static_cast<std::int64_t>(p.sync_len - 2 * margin);
+    if (a < 0 || a + n > static_cast<std::int64_t>(wide_.size())) return;
+    const double hz = PeakHz(std::span(wide_).subspan(static_cast<std::size_t>(a), static_cast<std::size_t>(n)), kSyncHz + p.offset, 60, Samples(40));
     if (std::abs(hz - kSyncHz - p.offset) < 60) p.FollowOffset(hz - kSyncHz, best);
   }
 }

@@ -162,6 +162,18 @@ TEST(SstvWeakSignal, NoiseAloneStartsNoPicture) {
   }
 }
 
+// At 48 kHz, -3 dB and 50 Hz off, noise once carried the line fit so far
+// that the next sync was sought before the audio kept.
+TEST(SstvWeakSignal, ALineFitLedAstrayByNoiseSeeksNoSyncOutsideTheAudio) {
+  constexpr int kFastRate = 48000;
+  std::vector<float> audio = PictureAudio(SmoothPicture(), kModeM1, kFastRate);
+  audio.insert(audio.begin(), kFastRate, 0.0f);
+  audio.insert(audio.end(), kFastRate, 0.0f);
+  ShiftFrequency(audio, kFastRate, -50);
+  AddNoise(audio, kFastRate, kAmplitude, -3, 27);
+  EXPECT_NO_THROW(sstv::DemodulateToStream(audio, kFastRate));
+}
+
 TEST(SstvWeakSignal, AWhitePictureIsWhiteToItsEdges) {
   sim::Frame white;
   std::fill(white.bytes.begin(), white.bytes.end(), 255);
