@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace korva::status {
+#include "converter/fsk_id_call_sign.h"
 
-namespace {
-constexpr std::size_t kMaxCallSign = 16;  // what an FSK ID carries (sstv/fsk_id.h)
-}  // namespace
+namespace korva::status {
 
 Message ToMessage(const HeardCallSign& call) {
   Message m(kCallKind);
@@ -16,7 +14,7 @@ Message ToMessage(const HeardCallSign& call) {
 
 HeardCallSign HeardCallSignFrom(const Message& message) {
   std::string sign = message.Text("sign");
-  const bool carried = !sign.empty() && sign.size() <= kMaxCallSign &&
+  const bool carried = !sign.empty() && sign.size() <= sstv::kFskIdMaxTaken &&
                        std::all_of(sign.begin(), sign.end(), [](char c) { return c >= 0x20 && c <= 0x5F; }) &&
                        sign.find_first_not_of(' ') != std::string::npos;
   return {carried ? std::move(sign) : std::string()};

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/fsk_id_call_sign.h"
+
 namespace korva::sstv {
 
 inline constexpr double kFskIdLeaderHz = 1500;
@@ -32,18 +34,6 @@ inline constexpr double kFskIdZeroHz = 2100;
 inline constexpr double kFskIdTailMs = 100;
 inline constexpr std::uint8_t kFskIdStart = 0x2A;
 inline constexpr std::uint8_t kFskIdEnd = 0x01;
-// Sent: a call sign with its suffix ("DL1ABC/MM"). Taken: as many as
-// other programs send.
-inline constexpr std::size_t kFskIdMaxSent = 10;
-inline constexpr std::size_t kFskIdMaxTaken = 16;
-
-// A call sign as the FSK ID carries it: upper case, without the spaces
-// around it and without a leading "#" (which only keeps the call sign off
-// the pictures). Empty when there is none ("*****", the profile's "not
-// set") or it cannot be sent: more than kFskIdMaxSent characters, or one
-// the ID has no code for (beyond ASCII 0x5F after upper-casing, or "!",
-// whose code is the end mark).
-std::string FskIdCallSign(std::string_view call);
 
 // The six-bit symbols of the ID of a call sign FskIdCallSign gives.
 std::vector<std::uint8_t> FskIdSymbols(std::string_view call);

@@ -27,8 +27,9 @@ std::vector<std::string> StationOptions(const StationAudio& station) {
 }
 
 std::vector<std::string> ConverterArguments(const StationAudio& station, const ConverterFiles& files,
-                                            const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"--link", files.link, "--status", files.status, "--out", files.sent};
+                                            const std::string& fsk_id, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--link",   files.link, "--status", files.status, "--out", files.sent,
+                                   "--fsk-id", fsk_id.empty() ? "none" : fsk_id};
   StationAudio used = station;
   if (std::find(extra.begin(), extra.end(), "--wav-in") != extra.end()) used.input.clear();
   const std::vector<std::string> options = StationOptions(used);

@@ -22,12 +22,14 @@ std::vector<std::string> PttOptions(const StationAudio& station);
 // The options that put the converter on the station's sound card and PTT.
 std::vector<std::string> StationOptions(const StationAudio& station);
 
-// The converter's arguments (without the program). `extra` comes last, so
+// The converter's arguments (without the program). `fsk_id`: the call sign
+// sent as an FSK ID after every picture (as FskIdCallSign gives it), empty
+// for none. `extra` comes last, so
 // that its options win (KORVA_CONVERTER_OPTIONS, for instance --fast or
 // --wav-in FILE; a recording to receive takes the place of the capture
 // device).
 std::vector<std::string> ConverterArguments(const StationAudio& station, const ConverterFiles& files,
-                                            const std::vector<std::string>& extra);
+                                            const std::string& fsk_id, const std::vector<std::string>& extra);
 
 // The options in `text`, split at blanks.
 std::vector<std::string> SplitOptions(const std::string& text);

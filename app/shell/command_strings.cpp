@@ -78,6 +78,7 @@ const std::map<int, std::string_view>& Strings() {
       {kNextWindow, QT_TRANSLATE_NOOP("Command", "Activiere das nächste Fenster\nNächstes Fenster")},
       {kStationDatabase, QT_TRANSLATE_NOOP("Command", "Datenbank\nDatenbank")},
       {kArchive, QT_TRANSLATE_NOOP("Command", "Jedes empfangene Bild als PNG-Datei im Archivordner ablegen\nArchiv")},
+      {kSendFskId, QT_TRANSLATE_NOOP("Command", "Nach jedem gesendeten Bild das Rufzeichen als FSK-ID senden\nFSK-ID")},
   };
   return strings;
 }

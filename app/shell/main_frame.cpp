@@ -35,6 +35,7 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/command_strings.h"
 #include "app/shell/korva32_app.h"
+#include "app/shell/software_converter.h"
 #include "app/shell/splash_window.h"
 #include "app/shell/text_settings_commands.h"
 #include "app/shell/toolbar_icons.h"
@@ -43,6 +44,7 @@
 #include "converter/process_values.h"
 #include "picture/load_mode.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
 #include "transfer/reception.h"
 
 using namespace korva::cmd;
@@ -314,6 +316,7 @@ void CMainFrame::OnTimer() {
   if (closed_) return;
   korva::RestartReception([this] { app_.OpenReceiveWindow(); });
   app_.UpdateArchiveStation();
+  if (korva::ui::SoftwareConverter* converter = app_.Converter()) converter->FollowFskId();
   UpdateDatePane();
 }
 
@@ -380,6 +383,12 @@ void CMainFrame::RegisterCommands() {
   On(kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   OnUpdateUI(kViewStatusBar, [this](CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisible()); });
   On(kCallSign, [this] { korva::ui::RunCallSignCommand(app_.settings); });
+  On(kSendFskId, [this] {
+    app_.settings.send_fsk_id = !app_.settings.send_fsk_id;
+    WriteProfileInt(korva::kStartSection, "FSK-ID", app_.settings.send_fsk_id ? 1 : 0);
+    if (korva::ui::SoftwareConverter* converter = app_.Converter()) converter->FollowFskId();
+  });
+  OnUpdateUI(kSendFskId, [this](CmdUI& cmd) { cmd.SetCheck(app_.settings.send_fsk_id); });
   for (auto& [id, handler] : korva::ui::TextSettingCommands(app_.settings)) On(id, std::move(handler));
 }
 

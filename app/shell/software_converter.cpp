@@ -15,6 +15,9 @@
 #include "app/shell/korva32_app.h"
 #include "app/shell/main_frame.h"
 #include "converter/converter_link.h"
+#include "converter/fsk_id_call_sign.h"
+#include "converter/fsk_id_messages.h"
+#include "converter/process_values.h"
 #include "converter/settings.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
@@ -81,7 +84,8 @@ bool SoftwareConverter::StartChild(bool again) {
   const QString stem = folder_ + QStringLiteral("/converter-") + QString::number(::getpid());
   ConverterFiles files{(stem + QStringLiteral(".port")).toStdString(), (stem + QStringLiteral(".status")).toStdString(),
                        (folder_ + QStringLiteral("/sent")).toStdString()};
-  QStringList arguments = ToArguments(ConverterArguments(station_, files, extra_));
+  told_fsk_id_ = FskId();
+  QStringList arguments = ToArguments(ConverterArguments(station_, files, told_fsk_id_, extra_));
   bool started = process_.Start(ConverterProgram(), arguments);
   if (!started && process_.RefusedArguments()) {
     // An older converter without the status channel: the program does without.
@@ -140,6 +144,17 @@ void SoftwareConverter::Stop() {
   process_.Stop();
   status_.Close();
   SetOwnConverterPort("");
+}
+
+void SoftwareConverter::FollowFskId() {
+  const std::string call = FskId();
+  if (call == told_fsk_id_ || !process_.Running()) return;
+  // Told again at the next call while the channel is not there yet.
+  if (status_.Send(status::ToMessage(status::FskIdSetting{call}))) told_fsk_id_ = call;
+}
+
+std::string SoftwareConverter::FskId() const {
+  return app_.settings.send_fsk_id ? sstv::FskIdCallSign(CallSign) : std::string();
 }
 
 void SoftwareConverter::ShowStatus(const QString& text) {

@@ -44,6 +44,11 @@ class SoftwareConverter : public QObject {
   void Stop();
 
   bool Running() const { return process_.Running(); }
+  // Tells the converter the FSK ID to send when the call sign or its
+  // switch changed since it was last told (or started).
+  void FollowFskId();
+  // What the converter was last told (or started with).
+  const std::string& ToldFskId() const { return told_fsk_id_; }
   const ConverterProcess& Process() const { return process_; }
   StatusReader& Status() { return status_; }
 
@@ -57,6 +62,8 @@ class SoftwareConverter : public QObject {
   void Replace(bool again);
   void OnEnded(const QString& reason);
   void ShowStatus(const QString& text);
+  // The profile's call sign as the FSK ID sends it; empty when switched off.
+  std::string FskId() const;
 
   CKORVA32App& app_;
   bool forced_;
@@ -66,6 +73,7 @@ class SoftwareConverter : public QObject {
   ConverterProcess process_;
   StatusReader status_;
   ConverterRestarts restarts_;
+  std::string told_fsk_id_;
 };
 
 }  // namespace korva::ui

@@ -634,6 +634,12 @@ Archive</translation>
         <source>Drücken Sie F1, um Hilfe zu erhalten.</source>
         <translation>For Help, press F1</translation>
     </message>
+    <message>
+        <source>Nach jedem gesendeten Bild das Rufzeichen als FSK-ID senden
+FSK-ID</source>
+        <translation>Send the call sign as an FSK ID after every picture sent
+FSK ID</translation>
+    </message>
 </context>
 <context>
     <name>ConverterQueries</name>
@@ -1002,6 +1008,10 @@ Archive</translation>
     <message>
         <source>Letzte Datei</source>
         <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>Rufzeichen als FSK-ID senden</source>
+        <translation>Send Call Sign as FSK ID</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/dialogs/call_sign_dialog.h"
 #include "app/dialogs/converter_dialog.h"
@@ -176,6 +177,36 @@ TEST_F(OwnConverterTest, AnOlderConverterWithoutTheStatusChannelServesAllTheSame
   EXPECT_TRUE(WaitFor([&] { return Archived() > 0; }, 60000));
   EXPECT_EQ(Status(), "Konverter läuft");
   EXPECT_TRUE(boxes_->texts().empty());
+}
+
+TEST_F(OwnConverterTest, TheCallMenuSwitchesTheFskIdAndTellsTheConverter) {
+  // The converter's log, copied to a file on its way to the program.
+  const std::string log = dir_ / "converter.log";
+  const std::string logging = dir_ / "logging-converter";
+  std::ofstream(logging) << "#!/bin/bash\n"
+                            "echo \"$*\" >>" << log << "\n"
+                            "exec " KORVA_BINARY_DIR "/bin/korva-converter \"$@\" 2> >(tee -a " << log << " >&2)\n";
+  std::filesystem::permissions(logging, std::filesystem::perms::owner_all);
+  ::setenv("KORVA_CONVERTER", logging.c_str(), 1);
+  auto logged = [&](const std::string& text) {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find(text) != std::string::npos;
+  };
+  WriteReadyProfile();
+  WriteProfileString("Start", "Rufzeichen", "dl1abc/p");
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Checked(cmd::kSendFskId));
+  EXPECT_TRUE(logged("--fsk-id DL1ABC/P"));
+  ASSERT_TRUE(WaitFor([&] { return Converter().Status().Greeted(); }, 30000));
+
+  ASSERT_TRUE(Execute(cmd::kSendFskId));
+  EXPECT_FALSE(Checked(cmd::kSendFskId));
+  EXPECT_EQ(GetProfileInt("Start", "FSK-ID", 1), 0);
+  EXPECT_TRUE(WaitFor([&] { return logged("no FSK ID after the pictures"); }, 30000));
+  ASSERT_TRUE(Execute(cmd::kSendFskId));
+  EXPECT_TRUE(WaitFor([&] { return logged("FSK ID DL1ABC/P after every picture"); }, 30000));
+  EXPECT_EQ(GetProfileInt("Start", "FSK-ID", 0), 1);
 }
 
 TEST_F(OwnConverterTest, AFirstStartThatGivesUpOnTheSoundCardIsAskedAgain) {

@@ -16,7 +16,7 @@ using Args = std::vector<std::string>;
 
 TEST(OwnConverterCore, CommandLineFollowsTheStationAndTheOperatorsOptionsComeLast) {
   const ConverterFiles files{"/run/k/port", "/run/k/status", "/run/k/sent"};
-  const Args base = {"--link", "/run/k/port", "--status", "/run/k/status", "--out", "/run/k/sent"};
+  const Args base = {"--link", "/run/k/port", "--status", "/run/k/status", "--out", "/run/k/sent", "--fsk-id", "DL1ABC/P"};
   auto with = [&](Args more) {
     Args all = base;
     all.insert(all.end(), more.begin(), more.end());
@@ -50,7 +50,10 @@ TEST(OwnConverterCore, CommandLineFollowsTheStationAndTheOperatorsOptionsComeLas
              "--rig-speed", "19200", "--ptt-lead", "5000", "--wav-in", "x.wav"})},
       {"receive only", receive_only, {}, with({"--audio-in", "default"})},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConverterArguments(c.station, files, c.extra), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ConverterArguments(c.station, files, "DL1ABC/P", c.extra), c.expected) << c.what;
+  Args no_id = with({"--fast"});
+  no_id[7] = "none";
+  EXPECT_EQ(ConverterArguments(demo, files, "", {"--fast"}), no_id);
   EXPECT_EQ(SplitOptions("  --fast\t--wav-in  a.wav \n"), (Args{"--fast", "--wav-in", "a.wav"}));
 }
 
