@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ void Run(benchmark::State& state, const std::string& name, int mode, Channel cha
   state.counters["offset_hz"] = channel.offset_hz;
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(audio.size()) / kRate,
                                                      benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pictures"] = psnr > 0 ? 1 : 0;
 }
 
 void NoiseAlone(benchmark::State& state) {
@@ -113,6 +115,12 @@ void NoiseAlone(benchmark::State& state) {
   AddNoise(audio, kRate, kAmplitude, 0, Seed());
   std::size_t pictures = 0;
   for (auto _ : state) pictures = DemodulateToImages(audio, kRate).modes.size();
+  // The CSV output needs every case's counters in every row.
+  state.counters["psnr_db"] = 0;
+  state.counters["snr_db"] = -std::numeric_limits<double>::infinity();
+  state.counters["offset_hz"] = 0;
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(audio.size()) / kRate,
+                                                     benchmark::Counter::kIsIterationInvariantRate);
   state.counters["pictures"] = static_cast<double>(pictures);
 }
 
