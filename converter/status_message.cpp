@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace korva::status {
 
@@ -141,6 +142,23 @@ long long Message::Number(std::string_view key, long long fallback) const {
     return error == std::errc() && end == v.data() + v.size() ? n : fallback;
   }
   return fallback;
+}
+
+Message& Message::SetDecimal(std::string_view key, double value, int digits) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+  return Set(key, std::string_view(text, error == std::errc() ? static_cast<std::size_t>(end - text) : 0));
+}
+
+std::optional<double> Message::Decimal(std::string_view key) const {
+  for (const auto& [k, v] : fields) {
+    if (k != key) continue;
+    double x = 0;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::fixed);
+    if (error != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
+    return x;
+  }
+  return std::nullopt;
 }
 
 std::string Format(const Message& message) {

@@ -64,6 +64,10 @@ struct Message {
   // base64.
   Message& SetBytes(std::string_view key, std::span<const std::uint8_t> bytes);
   std::optional<std::vector<std::uint8_t>> Bytes(std::string_view key) const;
+  // A number with a fraction, written with `digits` after the point.
+  Message& SetDecimal(std::string_view key, double value, int digits = 1);
+  // nullopt when it is missing or not a finite number.
+  std::optional<double> Decimal(std::string_view key) const;
 
   bool operator==(const Message&) const = default;
 };

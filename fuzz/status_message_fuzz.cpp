@@ -12,6 +12,7 @@
 #include "converter/converter_state.h"
 #include "converter/picture_messages.h"
 #include "converter/status_message.h"
+#include "converter/tuning_messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korva::status;
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)ReceiveModesFrom(*message);
       // Rows that read must write and read back the same.
       if (const auto rows = RowsFrom(*message); rows && RowsFrom(ToMessage(*rows)) != rows) std::abort();
+      (void)TuningFrom(*message);
     });
   }
   return 0;

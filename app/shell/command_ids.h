@@ -90,5 +90,6 @@ inline constexpr int kStationDatabase = 32853;
 inline constexpr int kArchive = 32860;  // received pictures kept in the archive folder
 inline constexpr int kStationAudio = 32861;  // the software converter's sound card and PTT
 inline constexpr int kSendFskId = 32862;     // the call sign as an FSK ID after every picture sent
+inline constexpr int kViewReception = 32863;  // the "Empfang" panel: spectrum, level, tuning
 
 }  // namespace korva::cmd

@@ -77,6 +77,9 @@ const std::map<int, std::string_view>& Strings() {
       {kShadow, QT_TRANSLATE_NOOP("Command", "Text mit Schatten\nSchatten")},
       {kNextWindow, QT_TRANSLATE_NOOP("Command", "Activiere das nächste Fenster\nNächstes Fenster")},
       {kStationDatabase, QT_TRANSLATE_NOOP("Command", "Datenbank\nDatenbank")},
+      {kViewReception, QT_TRANSLATE_NOOP("Command",
+                                         "Blendet die Empfangsanzeige (Spektrum, Wasserfall, Pegel, Abstimmung) ein "
+                                         "oder aus.\nEmpfangsanzeige ein-/ausblenden")},
       {kArchive, QT_TRANSLATE_NOOP("Command", "Jedes empfangene Bild als PNG-Datei im Archivordner ablegen\nArchiv")},
       {kSendFskId, QT_TRANSLATE_NOOP("Command", "Nach jedem gesendeten Bild das Rufzeichen als FSK-ID senden\nFSK-ID")},
   };

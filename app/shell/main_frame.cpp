@@ -35,6 +35,7 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/command_strings.h"
 #include "app/shell/korva32_app.h"
+#include "app/shell/reception_dock.h"
 #include "app/shell/software_converter.h"
 #include "app/shell/splash_window.h"
 #include "app/shell/text_settings_commands.h"
@@ -108,6 +109,7 @@ bool CMainFrame::Create() {
   addToolBar(Qt::LeftToolBarArea, main_bar_);
   addToolBarBreak(Qt::LeftToolBarArea);
   addToolBar(Qt::LeftToolBarArea, transfer_bar_);
+  reception_ = new korva::ui::ReceptionDock(*this, app_.Converter() ? &app_.Converter()->Status() : nullptr);
   CSplashWindow::ShowSplashScreen(this);
 
   document_menus_ = BuildMenus(korva::ui::DocumentMenu());
@@ -382,6 +384,10 @@ void CMainFrame::RegisterCommands() {
   OnUpdateUI(kViewToolbar, [this](CmdUI& cmd) { cmd.SetCheck(text_bar_ != nullptr && text_bar_->isVisible()); });
   On(kViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   OnUpdateUI(kViewStatusBar, [this](CmdUI& cmd) { cmd.SetCheck(statusBar()->isVisible()); });
+  On(kViewReception, [this] {
+    if (reception_ != nullptr) reception_->Toggle();
+  });
+  OnUpdateUI(kViewReception, [this](CmdUI& cmd) { cmd.SetCheck(reception_ != nullptr && !reception_->isHidden()); });
   On(kCallSign, [this] { korva::ui::RunCallSignCommand(app_.settings); });
   On(kSendFskId, [this] {
     app_.settings.send_fsk_id = !app_.settings.send_fsk_id;

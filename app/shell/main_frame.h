@@ -23,6 +23,7 @@ class QToolBar;
 
 namespace korva::ui {
 class CommandActions;
+class ReceptionDock;
 }
 
 class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
@@ -54,6 +55,8 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   // while empty: a converter box says nothing).
   QLabel* ConverterPane() const { return converter_pane_; }
   void SetConverterStatus(const QString& text);
+  // The "Empfang" panel (from Create on).
+  korva::ui::ReceptionDock* Reception() const { return reception_; }
 
   // The timer tick (300 ms and every minute): restarts reception when due,
   // brings the date pane up to date.
@@ -102,6 +105,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   std::vector<QLabel*> indicators_;  // caps, num, scroll lock, date
   QLabel* date_pane_ = nullptr;
   QLabel* converter_pane_ = nullptr;
+  korva::ui::ReceptionDock* reception_ = nullptr;
   QTimer* restart_timer_ = nullptr;
   QTimer* minute_timer_ = nullptr;
   QTimer* idle_timer_ = nullptr;

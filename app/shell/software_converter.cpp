@@ -14,6 +14,7 @@
 #include "app/qt/single_instance.h"
 #include "app/shell/korva32_app.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/reception_dock.h"
 #include "converter/converter_link.h"
 #include "converter/fsk_id_call_sign.h"
 #include "converter/fsk_id_messages.h"
@@ -54,6 +55,7 @@ SoftwareConverter::~SoftwareConverter() { Stop(); }
 bool SoftwareConverter::StartUp(QWidget* parent) {
   station_ = ReadStationAudio();
   if (!forced_ && !station_.ours() && GetProfileInt(kStartSection, "COM", 0) == 0) AskFirstStart(parent);
+  TellReceptionPanel();
   if (!Ours()) return true;
   return StartChild(false);
 }
@@ -124,6 +126,7 @@ void SoftwareConverter::EditSettings(QWidget* parent) {
   if (!EditStationAudio(parent)) return;
   const bool was_ours = Ours();
   station_ = ReadStationAudio();
+  TellReceptionPanel();
   if (was_ours || Ours()) Replace(false);
 }
 
@@ -155,6 +158,11 @@ void SoftwareConverter::FollowFskId() {
 
 std::string SoftwareConverter::FskId() const {
   return app_.settings.send_fsk_id ? sstv::FskIdCallSign(CallSign) : std::string();
+}
+
+void SoftwareConverter::TellReceptionPanel() {
+  CMainFrame* frame = app_.MainFrame();
+  if (frame != nullptr && frame->Reception() != nullptr) frame->Reception()->SetConverterOurs(Ours());
 }
 
 void SoftwareConverter::ShowStatus(const QString& text) {

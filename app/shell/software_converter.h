@@ -49,11 +49,12 @@ class SoftwareConverter : public QObject {
   void FollowFskId();
   // What the converter was last told (or started with).
   const std::string& ToldFskId() const { return told_fsk_id_; }
+  // The converter is the program's (started by it), not a box.
+  bool Ours() const { return forced_ || station_.ours(); }
   const ConverterProcess& Process() const { return process_; }
   StatusReader& Status() { return status_; }
 
  private:
-  bool Ours() const { return forced_ || station_.ours(); }
   void AskFirstStart(QWidget* parent);
   // Starts the converter (after stopping one that runs) and leads the
   // ports to it; false with a message when it does not start.
@@ -64,6 +65,8 @@ class SoftwareConverter : public QObject {
   void ShowStatus(const QString& text);
   // The profile's call sign as the FSK ID sends it; empty when switched off.
   std::string FskId() const;
+  // The "Empfang" panel follows whether the converter is ours.
+  void TellReceptionPanel();
 
   CKORVA32App& app_;
   bool forced_;

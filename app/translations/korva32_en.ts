@@ -640,6 +640,12 @@ FSK-ID</source>
         <translation>Send the call sign as an FSK ID after every picture sent
 FSK ID</translation>
     </message>
+    <message>
+        <source>Blendet die Empfangsanzeige (Spektrum, Wasserfall, Pegel, Abstimmung) ein oder aus.
+Empfangsanzeige ein-/ausblenden</source>
+        <translation>Show or hide the reception panel (spectrum, waterfall, level, tuning)
+Toggle Reception Panel</translation>
+    </message>
 </context>
 <context>
     <name>ConverterQueries</name>
@@ -1012,6 +1018,10 @@ FSK ID</translation>
     <message>
         <source>Rufzeichen als FSK-ID senden</source>
         <translation>Send Call Sign as FSK ID</translation>
+    </message>
+    <message>
+        <source>&amp;Empfang</source>
+        <translation>&amp;Reception</translation>
     </message>
 </context>
 <context>
@@ -1677,6 +1687,72 @@ Not a TIFF file!</translation>
     <message>
         <source>Ende mit Status %1</source>
         <translation>ended with status %1</translation>
+    </message>
+</context>
+<context>
+    <name>korva::ui::ReceptionDock</name>
+    <message>
+        <source>Empfang</source>
+        <translation>Reception</translation>
+    </message>
+    <message>
+        <source>Ein Konverter-Gerät meldet keine Empfangswerte: Spektrum, Pegel und Abstimmung zeigt nur der Software-Konverter.</source>
+        <translation>A converter box reports no reception figures: spectrum, level and tuning come only from the software converter.</translation>
+    </message>
+    <message>
+        <source>Der Software-Konverter meldet keine Empfangswerte (er läuft nicht, oder ohne Statuskanal).</source>
+        <translation>The software converter reports no reception figures (it is not running, or runs without a status channel).</translation>
+    </message>
+    <message>
+        <source>Der Software-Konverter empfängt von keiner Soundkarte (Demo-Konverter mit Testbildern).</source>
+        <translation>The software converter receives from no sound card (demo converter with test pictures).</translation>
+    </message>
+    <message>
+        <source>Die Soundkarte des Software-Konverters ist nicht mehr da.</source>
+        <translation>The software converter's sound card has gone.</translation>
+    </message>
+</context>
+<context>
+    <name>korva::ui::ReceptionPanel</name>
+    <message>
+        <source>Jetzt starten</source>
+        <translation>Start now</translation>
+    </message>
+    <message>
+        <source>Empfängt ein Bild in der eingestellten Betriebsart sofort, ohne auf seinen VIS-Code zu warten; die nächsten Synchronimpulse legen seine Zeilen fest.</source>
+        <translation>Receives a picture in the selected mode at once, without waiting for its VIS code; the next syncs place its lines.</translation>
+    </message>
+    <message>
+        <source>Pegel</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>%1 dB</source>
+        <translation>%1 dB</translation>
+    </message>
+    <message>
+        <source>kein Signal</source>
+        <translation>no signal</translation>
+    </message>
+    <message>
+        <source>Rauschabstand: %1    Ablage: %2 Hz    Sync: %3 %</source>
+        <translation>SNR: %1    Offset: %2 Hz    Sync: %3 %</translation>
+    </message>
+    <message>
+        <source>Kein Bild</source>
+        <translation>No picture</translation>
+    </message>
+    <message>
+        <source>Bild in %1, Zeile %2 von %3</source>
+        <translation>Picture in %1, line %2 of %3</translation>
+    </message>
+    <message>
+        <source>Rauschabstand: –    Ablage: –    Sync: –</source>
+        <translation>SNR: –    Offset: –    Sync: –</translation>
+    </message>
+    <message>
+        <source>Kein Empfang</source>
+        <translation>Not receiving</translation>
     </message>
 </context>
 <context>

@@ -102,7 +102,7 @@ TEST_F(FrameTest, DocumentMenuHasTheCommandsInOrderAndGetsTheTipEntryOnce) {
             "Drucker&einrichtung...=57606 - Letzte Datei=57616 - &Beenden=57665\n"
             "&Bearbeiten: &Rückgängig\tStrg+Z=57643 - &Ausschneiden\tStrg+X=57635 &Kopieren\tStrg+C=57634 "
             "E&infügen\tStrg+V=57637\n"
-            "&Ansicht: &Funktionstasten=59392 S&tatusleiste=59393\n"
+            "&Ansicht: &Funktionstasten=59392 S&tatusleiste=59393 &Empfang=32863\n"
             "&Fenster: Neues &Fenster=57648 Über&lappend=57650 &Nebeneinander=57651 &Symbole anordnen=57649\n"
             "B&etrieb: &RX=32773 &TX=32771\n"
             "&Mode:   &8 sec S/W=32794 1&6 sec S/W=32795 &32 sec S/W=32796 6&4 sec S/W=32797 - M&1=32782 "
@@ -174,7 +174,7 @@ TEST_F(FrameTest, NoDocumentMenuGetsAHelpPopupWithOnlyTheTipEntry) {
   EXPECT_EQ(Describe(Frame().menuBar()),
             "&Datei: &Neu\tStrg+N=57600 Ö&ffnen...\tStrg+O=57601 - Drucker&einrichtung...=57606 - "
             "Letzte Datei=57616 - &Beenden=57665\n"
-            "&Ansicht: &Funktionstasten=59392 S&tatusleiste=59393\n"
+            "&Ansicht: &Funktionstasten=59392 S&tatusleiste=59393 &Empfang=32863\n"
             "&?: &Hilfethemen=57667 - Inf&o über KORVA32...=57664\n");
   OpenAndClose(Popup(Frame().menuBar(), "&Datei"));
   QMenu* help = Popup(Frame().menuBar(), "&Hilfe");

@@ -8,6 +8,7 @@
 #include "converter/converter_state.h"
 #include "converter/picture_messages.h"
 #include "converter/status_message.h"
+#include "converter/tuning_messages.h"
 
 namespace korva::status {
 namespace {
@@ -158,6 +159,43 @@ TEST(StatusMessageTest, PictureAndModeMessagesRoundTrip) {
   EXPECT_EQ(ReceiveModesFrom(ThroughALine(ToMessage(ReceiveModes{false}))), ReceiveModes{false});
   // Sizes beyond any mode read as none.
   EXPECT_EQ(PictureInfoFrom(*Parse("picture mode=X vis=300 width=100000 height=-5")), (PictureInfo{"X", -1, 0, 0, false}));
+}
+
+TEST(StatusMessageTest, TuningRoundTripAndWhatBrokenFieldsReadAs) {
+  Tuning tuning;
+  tuning.level_db = -23.4;
+  tuning.peak_db = -0.5;
+  tuning.clipped = 12;
+  tuning.snr_db = 9.5;
+  tuning.offset_hz = -81.2;
+  tuning.sync = 0.87;
+  tuning.mode = "PD120";
+  tuning.line = 17;
+  tuning.lines = 496;
+  tuning.bin_hz = 10;
+  tuning.spectrum_db = {-120, -119.5, -60, 0, 7.5};
+  const std::string line = Format(ToMessage(tuning));
+  const auto back = Parse(line.substr(0, line.size() - 1));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->kind, kTuningKind);
+  EXPECT_EQ(TuningFrom(*back), tuning);
+  // Beyond the bins' range they are cut to it; without an SNR none is read.
+  tuning.spectrum_db = {-200, 50};
+  tuning.snr_db.reset();
+  const Tuning clipped = TuningFrom(ToMessage(tuning));
+  EXPECT_EQ(clipped.spectrum_db, (std::vector<float>{-120, 7.5}));
+  EXPECT_FALSE(clipped.snr_db);
+  // Broken fields read as nothing rather than as something wrong.
+  const Tuning broken = TuningFrom(*Parse("tuning level=x snr=1e999 sync=250 line=-3 bins=AA*A"));
+  EXPECT_EQ(broken.level_db, 0);
+  EXPECT_FALSE(broken.snr_db);
+  EXPECT_EQ(broken.sync, 1.0);
+  EXPECT_EQ(broken.line, 0);
+  EXPECT_TRUE(broken.spectrum_db.empty());
+  EXPECT_TRUE(TuningFrom(*Parse("tuning bins=AAA")).spectrum_db.empty());
+
+  const PictureStartRequest start{"R36"};
+  EXPECT_EQ(PictureStartRequestFrom(ToMessage(start)), start);
 }
 
 }  // namespace

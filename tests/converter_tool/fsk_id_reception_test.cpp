@@ -11,6 +11,7 @@
 #include "converter/fsk_id_messages.h"
 #include "converter/modes.h"
 #include "converter/picture_messages.h"
+#include "converter/tuning_messages.h"
 #include "sstv/fsk_id.h"
 #include "sstv/mode_timing.h"
 #include "sstv/modulator.h"
@@ -38,7 +39,8 @@ sstv::Audio Transmission(std::optional<int> mode, const std::string& call) {
   return {std::move(audio), kAudioRate};
 }
 
-// The status messages' kinds in order, a heard call sign as "call DL1ABC".
+// The status messages' kinds in order, a heard call sign as "call DL1ABC"
+// (the rows and what the converter hears left out).
 std::vector<std::string> Heard(const sstv::Audio& audio, bool live) {
   std::vector<std::string> heard;
   sim::SessionOptions o;
@@ -53,7 +55,7 @@ std::vector<std::string> Heard(const sstv::Audio& audio, bool live) {
   o.announce = [&](const status::Message& m) {
     if (m.kind == status::kCallKind) {
       heard.push_back("call " + status::HeardCallSignFrom(m).sign);
-    } else if (m.kind != status::kRowsKind) {
+    } else if (m.kind != status::kRowsKind && m.kind != status::kTuningKind) {
       heard.push_back(m.kind);
     }
   };

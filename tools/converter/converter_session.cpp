@@ -4,6 +4,7 @@
 
 #include "converter/fsk_id_messages.h"
 #include "converter/modes.h"
+#include "converter/tuning_messages.h"
 #include "sstv/mode_timing.h"
 
 namespace korva::sim {
@@ -296,6 +297,10 @@ void ConverterSession::StartLiveReception() {
       [this](TimedMessage m) { Announce(m.message); });
   live_demodulator_ = std::make_unique<sstv::Demodulator>(options_.capture_rate, *live_router_);
   live_fsk_id_ = std::make_unique<sstv::FskIdDetector>(options_.capture_rate);
+  if (options_.announce) {
+    live_monitor_ = std::make_unique<sstv::SignalMonitor>(
+        options_.capture_rate, [this](const sstv::SignalFigures& figures) { AnnounceTuning(figures); });
+  }
   Log("receiving from the sound card");
 }
 
@@ -304,8 +309,20 @@ void ConverterSession::StopReception() {
   live_demodulator_.reset();
   live_router_.reset();
   live_fsk_id_.reset();
+  live_monitor_.reset();
   picture_mode_.clear();
   out_.clear();
+}
+
+void ConverterSession::AnnounceTuning(const sstv::SignalFigures& figures) {
+  status::Tuning tuning;
+  tuning.level_db = figures.rms_db;
+  tuning.peak_db = figures.peak_db;
+  tuning.clipped = figures.clipped;
+  tuning.snr_db = figures.snr_db;
+  tuning.bin_hz = sstv::SignalFigures::kBinHz;
+  tuning.spectrum_db.assign(figures.spectrum_db.begin(), figures.spectrum_db.end());
+  Announce(status::ToMessage(tuning));
 }
 
 // Pictures are taken in the mode the program selected, as the box does, or
@@ -324,6 +341,7 @@ void ConverterSession::AudioIn(std::span<const float> samples) {
   // The ID first: a picture that starts in the same audio comes after it.
   for (const sstv::ReceivedFskId& id : live_fsk_id_->Feed(samples)) Announce(status::ToMessage(status::HeardCallSign{id.call}));
   live_demodulator_->Feed(samples);
+  if (live_monitor_) live_monitor_->Feed(samples);
 }
 
 void ConverterSession::Announce(const status::Message& message) {

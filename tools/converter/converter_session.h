@@ -29,6 +29,7 @@
 #include "sstv/fsk_id.h"
 #include "sstv/modulator.h"
 #include "sstv/receive_stream_builder.h"
+#include "sstv/signal_monitor.h"
 #include "tools/converter/command_parser.h"
 #include "tools/converter/frame.h"
 #include "tools/converter/keyer.h"
@@ -85,9 +86,11 @@ struct SessionOptions {
   // The call sign sent as an FSK ID after every picture on the air, as
   // sstv::FskIdCallSign gives it; empty: none.
   std::string fsk_id;
-  // The status channel: a message for its readers, and whether it takes
-  // more now (a reader that falls far behind is dropped, so pictures from
-  // a recording wait rather than flood it).
+  // The status channel: a message for its readers (the pictures' modes
+  // and rows; while reception from the sound card is on, what the
+  // converter hears, ten times a second), and whether it takes more now (a
+  // reader that falls far behind is dropped, so pictures from a recording
+  // wait rather than flood it).
   std::function<void(const status::Message&)> announce;
   std::function<bool()> announce_ready;
   ReceiveFaults faults;
@@ -159,6 +162,7 @@ class ConverterSession {
   void StartPicture(TimePoint now);
   void StartLiveReception();
   void StopReception();
+  void AnnounceTuning(const sstv::SignalFigures& figures);
   void StartAudio(TimePoint now);
   void QueueAudioLines();
   void LiveTransmit(TimePoint now);
@@ -213,6 +217,7 @@ class ConverterSession {
   std::unique_ptr<PictureRouter> live_router_;
   std::unique_ptr<sstv::Demodulator> live_demodulator_;
   std::unique_ptr<sstv::FskIdDetector> live_fsk_id_;
+  std::unique_ptr<sstv::SignalMonitor> live_monitor_;
 
   // Transmit.
   std::unique_ptr<TransmitReassembler> tx_;
