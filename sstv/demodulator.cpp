@@ -121,6 +121,8 @@ struct Demodulator::Picture {
   // own length, from sample to sample).
   std::vector<double> quality;
   double span = 0;
+  // A picture started by hand seeks its first sync over a whole line.
+  double first_window = 0;
 
   Picture(int m, double first_sync_end, double correction, double offset_hz, double offset_weight)
       : mode(m),
@@ -158,8 +160,9 @@ struct Demodulator::Picture {
   // the last case the VIS stop bit, at the sync's tone, ends where the
   // sync would have ended.
   double Window() const {
-    return fit.count() == 0 ? std::max({window, Samples(kFirstSyncWindowMs), sync_len + Samples(kFirstSyncSlackMs)})
-                            : window;
+    return fit.count() == 0
+               ? std::max({window, first_window, Samples(kFirstSyncWindowMs), sync_len + Samples(kFirstSyncSlackMs)})
+               : window;
   }
 
   // Where line n starts, and the stretch factor of the real line against the published one.
@@ -455,6 +458,16 @@ bool Demodulator::TakeSyncRun(const SyncCandidate& c) {
   sync_candidates_.clear();
   Start(found, -1, first, kRunOffsetsHz[static_cast<std::size_t>(c.offset)], kRunOffsetWeight);
   return true;
+}
+
+void Demodulator::StartPicture(int mode) {
+  if (picture_) EndPicture();
+  // The first sync is sought from here to a line's time on.
+  const double now = static_cast<double>(end());
+  const double half_line = Samples(TimingOf(mode).line_ms) * (1 + correction_) / 2;
+  Start(mode, -1, now + half_line, offset_hz_, kRunOffsetWeight);
+  picture_->first_window = half_line;
+  pixel_base_ = std::max(base_, static_cast<std::int64_t>(now) - 2 * static_cast<std::int64_t>(Samples(kRunLookbackMs)));
 }
 
 void Demodulator::Start(int mode, int vis, double first_sync_end, double offset_hz, double offset_weight) {

@@ -88,6 +88,10 @@ class Demodulator {
   void SetClockCorrection(double relative) { correction_ = relative; }
 
   void Feed(std::span<const float> samples);
+  // Starts a picture in `mode` now, as for a VIS lost in the noise: its
+  // first line is the one whose sync comes next (within a line's time),
+  // the lines after it follow their syncs. A picture in progress ends.
+  void StartPicture(int mode);
   // The end of the audio: the lines it holds completely are given, and a
   // picture in progress ends.
   void Finish();

@@ -138,6 +138,15 @@ void ConverterSession::Take(const status::Message& message) {
     } else {
       Log(asked.empty() ? "no FSK ID after the pictures" : "no FSK ID: \"" + asked + "\" cannot be sent as one");
     }
+  } else if (message.kind == status::kStartPictureKind) {
+    const std::string name = status::PictureStartRequestFrom(message).mode;
+    const int mode = sstv::ModeOfShortName(name);
+    if (mode < 0 || !live_demodulator_) {
+      Log("no picture started in \"" + name + (mode < 0 ? "\": no such mode" : "\": not receiving from a sound card"));
+      return;
+    }
+    Log("the program starts a picture in " + name);
+    live_demodulator_->StartPicture(mode);
   }
 }
 
@@ -320,6 +329,17 @@ void ConverterSession::AnnounceTuning(const sstv::SignalFigures& figures) {
   tuning.peak_db = figures.peak_db;
   tuning.clipped = figures.clipped;
   tuning.snr_db = figures.snr_db;
+  const sstv::Demodulator::Figures heard = live_demodulator_->figures();
+  live_monitor_->SetTuningOffset(heard.offset_hz);
+  tuning.offset_hz = heard.offset_hz;
+  // The syncs only count while a picture takes them; the tuning error
+  // stays as last measured, to tune by between pictures.
+  if (heard.mode >= 0) {
+    tuning.sync = heard.sync_quality;
+    tuning.mode = sstv::ShortNameOf(heard.mode);
+    tuning.line = heard.line;
+    tuning.lines = heard.lines;
+  }
   tuning.bin_hz = sstv::SignalFigures::kBinHz;
   tuning.spectrum_db.assign(figures.spectrum_db.begin(), figures.spectrum_db.end());
   Announce(status::ToMessage(tuning));
