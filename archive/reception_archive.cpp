@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "converter/modes.h"
 #include "picture/frame.h"
 #include "transfer/received_pictures.h"
 
@@ -12,11 +11,16 @@ ReceptionArchive::ReceptionArchive(const ArchiveSettings& settings, PictureArchi
     : archive_(ArchiveFolder(settings), settings.max_pictures, std::move(report)), active_(settings.active) {
   SetReceivedPictureHook([this](const ReceivedPicture& picture) {
     if (!active_) return;
-    const int mode = picture.mode;
     ArchivedPicture archived;
-    archived.frame.assign(picture.frame, picture.frame + kFrameBytes);
+    if (const sstv::Image* native = picture.native) {
+      archived.width = native->width;
+      archived.height = native->height;
+      archived.native = native->bgr;
+    } else {
+      archived.frame.assign(picture.frame, picture.frame + kFrameBytes);
+    }
     archived.stamp = picture.stamp;
-    archived.mode = mode >= 0 && mode < kModeCount ? kModeShortNames[mode] : "";
+    archived.mode = ArchiveModeName(picture);
     archived.picture = picture.number;
     {
       std::lock_guard lock(station_mutex_);

@@ -1,7 +1,8 @@
 // The archive fed by reception: every picture the receive thread keeps goes
-// into the archive while it is active, named after the mode it came in and
-// stamped with the station's call sign; a picture kept again replaces its
-// file. The receive thread only copies the frame into the queue.
+// into the archive while it is active, at the size it was sent in, named
+// after the mode it came in and stamped with the station's call sign; a
+// picture kept again replaces its file. The receive thread only copies the
+// picture into the queue.
 #pragma once
 
 #include <atomic>

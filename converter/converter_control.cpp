@@ -4,6 +4,7 @@
 
 #include "converter/converter_link.h"
 #include "converter/process_values.h"
+#include "converter/picture_feed.h"
 #include "converter/receive_handover.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
@@ -100,6 +101,7 @@ int ConverterControl::ExitInstance() {
 
 BOOL ConverterControl::OpenComPort() {
   DropReceiveHandover();  // what came over the old port is not continued
+  DropPictureFeed();
   PortDialogFields fields;
   ReadPortSettings(settings, slant);
   int digit = StoredPortDigit();
@@ -173,6 +175,7 @@ BOOL ConverterControl::ReconnectConverter(const std::function<bool()>& replace) 
   ReceiveOn = 0;
   WaitUntilClear(ReceiveRunning, kPurgeAll);
   DropReceiveHandover();
+  DropPictureFeed();
   ComPort.Close();
   const bool there = replace() && OpenComPort();
   HoldCommands(!there);
@@ -196,19 +199,22 @@ void ConverterControl::OnReceive() {
   for (int i = 0; i < 4; ++i) ComPort.PurgeComm(kPurgeAll);
   WaitUntilClear(ReceiveRunning);
   DropReceiveHandover();
+  DropPictureFeed();
   ReceivingFrame = nullptr;
   ReceivingView = nullptr;
 }
 
 void ConverterControl::OnMode(int index) {
-  if (index < 0 || index >= kModeCount) return;
+  if ((index < 0 || index >= kModeCount) && !OtherModeExists(index)) return;
+  const int mode = BlockOf(index);
   current_mode = index;
-  SelectedMode = index;
-  const int slot = SlantIndexOfMode(index);
-  const ModeBlock block = BuildModeBlock(index, slot >= 0 ? slant[slot] : 0);
+  SelectedMode = mode;
+  const int slot = SlantIndexOfMode(mode);
+  const ModeBlock block = BuildModeBlock(mode, slot >= 0 ? slant[slot] : 0);
   ComPort.PurgeComm(kPurgeForCommand);
-  SetModeParameters(kModes[index].params);
+  SetModeParameters(kModes[mode].params);
   WriteCommandBlock(block);
+  ModeSelected(index, mode);
 }
 
 bool ConverterControl::OnModeCommand(int command) {
@@ -224,7 +230,7 @@ void ConverterControl::OnSlant() {
   if (slant_dialog_ && slant_dialog_->DoModal(values) == IDOK) {
     for (int i = 0; i < kSlantCount; ++i) slant[i] = static_cast<std::uint16_t>(values[i]);
   }
-  if (IsColourMode(current_mode)) OnMode(current_mode);
+  if (IsColourMode(BlockOf(current_mode))) OnMode(current_mode);
 }
 
 bool ConverterControl::ReceiveChecked() const { return ReceiveOn == 1; }

@@ -67,7 +67,9 @@ class ConverterControl {
   ConverterControl();
   virtual ~ConverterControl() = default;
 
-  int current_mode = 0;                          // index into kModes
+  // The mode selected: an index into kModes, or one of the modes beyond the
+  // box's that only the program's own converter has (OtherModeExists).
+  int current_mode = 0;
   SlantValues slant = DefaultSlantValues();
   Settings settings;
 
@@ -88,7 +90,10 @@ class ConverterControl {
   void OnComPort();
   // Command 32773: reception on or off.
   void OnReceive();
-  // A mode command by mode index (0..10); out-of-range indices are ignored.
+  // A mode command by mode index (0..10, or a mode beyond the box's that
+  // exists); other indices are ignored. A mode beyond the box's sends M1's
+  // block, whose layout carries its lines both ways; ModeSelected then
+  // tells the converter the mode itself.
   void OnMode(int index);
   // A mode command by command id; false when the id is not a mode command.
   bool OnModeCommand(int command);
@@ -101,6 +106,9 @@ class ConverterControl {
   // has them. False when the port stays closed.
   BOOL ReconnectConverter(const std::function<bool()>& replace);
 
+  // The box mode whose block a mode sends.
+  static int BlockOf(int index) { return index >= 0 && index < kModeCount ? index : kModeM1; }
+
   // State handlers.
   bool ReceiveChecked() const;
   bool ReceiveEnabled() const;
@@ -108,6 +116,13 @@ class ConverterControl {
   bool ModeEnabled() const;
   bool SlantEnabled() const { return ModeEnabled(); }
   bool CloseDocumentEnabled() const;
+
+ protected:
+  // Whether mode `index` beyond the box's eleven exists; none by default.
+  virtual bool OtherModeExists(int /*index*/) const { return false; }
+  // After each mode command: the mode selected and the box mode whose block
+  // went for it. A box knows only the block; nothing by default.
+  virtual void ModeSelected(int /*index*/, int /*block*/) {}
 
  private:
   int RunPortDialog(PortDialogFields& fields);

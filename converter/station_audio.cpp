@@ -15,6 +15,7 @@ StationAudio ReadStationAudio() {
   s.ptt_lead_ms = GetProfileInt(kConverterSection, "PTT Lead", 200);
   s.demo = GetProfileInt(kConverterSection, "Demo", 0) != 0;
   s.ptt_max_s = GetProfileInt(kConverterSection, "PTT Max", 0);
+  s.any_mode = GetProfileInt(kConverterSection, "Any Mode", 1) != 0;
   return s;
 }
 
@@ -28,6 +29,7 @@ void WriteStationAudio(const StationAudio& s) {
   WriteProfileInt(kConverterSection, "PTT Lead", s.ptt_lead_ms);
   WriteProfileInt(kConverterSection, "Demo", s.demo ? 1 : 0);
   if (s.ptt_max_s > 0) WriteProfileInt(kConverterSection, "PTT Max", s.ptt_max_s);
+  WriteProfileInt(kConverterSection, "Any Mode", s.any_mode ? 1 : 0);
 }
 
 }  // namespace korva

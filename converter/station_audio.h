@@ -22,6 +22,9 @@ struct StationAudio {
   int ptt_lead_ms = 200;     // "PTT Lead"
   bool demo = false;         // "Demo": our converter with its test pictures, no sound card
   int ptt_max_s = 0;         // "PTT Max": seconds keyed at most; 0: a little above the longest mode
+  // "Any Mode": a picture in every mode the converter knows by its VIS;
+  // 0: only in the mode selected, as the box.
+  bool any_mode = true;
 
   bool on_the_air() const { return !input.empty() || !output.empty(); }
   // The program starts the converter itself.

@@ -23,9 +23,8 @@ std::optional<std::size_t> ReceiveAssembler::Take(std::span<const BYTE> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const BYTE b = bytes[i];
     if (b == kPictureStart) {
-      if (RxLine > MinLines) return i;
-      StartLine();
-      RxLine = 0;
+      if (!StartPicture()) return i;
+      sink_.PictureStarted();
     } else if (b == kLineMark) {
       EndLine();
     } else {
@@ -35,9 +34,20 @@ std::optional<std::size_t> ReceiveAssembler::Take(std::span<const BYTE> bytes) {
   return std::nullopt;
 }
 
-void ReceiveAssembler::StoreAtRxLine() {
+bool ReceiveAssembler::StartPicture() {
+  if (RxLine > MinLines) return false;
+  StartLine();
+  RxLine = 0;
+  return true;
+}
+
+void ReceiveAssembler::TakeRow(const BYTE* row) {
+  if (RxLine < kLineLimit) StoreAtRxLine(row);
+}
+
+void ReceiveAssembler::StoreAtRxLine(const BYTE* pixels) {
   const int line = RxLine;
-  sink_.StoreLine(line, line_.data());
+  sink_.StoreLine(line, pixels);
   RxLine = line + 1;
   if (line + 1 == MinLines) sink_.MinLinesReached();
   if (line + 1 == kLineLimit) sink_.LastLineStored();
@@ -47,8 +57,8 @@ void ReceiveAssembler::StoreAtRxLine() {
 // a line of the two-line modes is stored twice.
 void ReceiveAssembler::EndLine() {
   const int enough = MinLineSamples;
-  if ((ModeFlags & kLineTwoLines) && count_ > enough && RxLine < kLineLimit) StoreAtRxLine();
-  if (count_ > enough && RxLine < kLineLimit) StoreAtRxLine();
+  if ((ModeFlags & kLineTwoLines) && count_ > enough && RxLine < kLineLimit) StoreAtRxLine(line_.data());
+  if (count_ > enough && RxLine < kLineLimit) StoreAtRxLine(line_.data());
   StartLine();
 }
 

@@ -31,6 +31,9 @@ class ReceiveAssembler {
     virtual void MinLinesReached() = 0;
     // The picture's last line (255) has just been stored.
     virtual void LastLineStored() {}
+    // A picture start in the stream has begun a picture (one that did not
+    // complete the picture before).
+    virtual void PictureStarted() {}
 
    protected:
     ~Sink() = default;
@@ -53,6 +56,15 @@ class ReceiveAssembler {
   // next picture, are not taken.
   std::optional<std::size_t> Take(std::span<const BYTE> bytes);
 
+  // A picture start as the stream's FF makes one, for a picture that comes
+  // in whole rows instead (through the converter's status channel). False,
+  // with nothing changed, when it completes the picture before (more than
+  // MinLines lines).
+  bool StartPicture();
+  // One whole row (kFrameWidth pixels) of such a picture, stored at RxLine
+  // as an assembled line is.
+  void TakeRow(const BYTE* row);
+
   const BYTE* LineBuffer() const { return line_.data(); }
   // Pixels written into the current line (more than its samples where
   // samples are doubled).
@@ -61,7 +73,7 @@ class ReceiveAssembler {
  private:
   void StartLine();
   void EndLine();
-  void StoreAtRxLine();
+  void StoreAtRxLine(const BYTE* pixels);
   void Sample(BYTE value);
   void PutGrey(BYTE value);
   void PutColour(BYTE value, int flags);

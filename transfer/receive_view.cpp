@@ -3,6 +3,7 @@
 #include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "converter/picture_feed.h"
 #include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "platform/message_box.h"
@@ -57,6 +58,7 @@ void CReceiveView::OnSend() {
   ComPort.PurgeComm(kPurgeReceive);
   WaitUntilClear(ReceiveRunning, kPurgeReceive);
   DropReceiveHandover();
+  DropPictureFeed();
   // The receive thread may have been writing into this very picture and
   // cleared its busy flag on the way out.
   picture.busy = 1;

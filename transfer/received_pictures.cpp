@@ -18,14 +18,20 @@ void SetReceivedPictureHook(ReceivedPictureHook hook) {
   g_hook = std::move(hook);
 }
 
-void PictureReceived(const CPicture& picture, std::time_t stamp, int mode, std::uint64_t number) {
+void PictureReceived(const CPicture& picture, const PictureFacts& facts, std::uint64_t number,
+                     const sstv::Image* native) {
   // Held through the call, so that whoever removes the hook can go once
   // SetReceivedPictureHook has returned.
   std::lock_guard lock(g_hookMutex);
   if (!g_hook) return;
   // A QRM repair or rotation on the user-interface thread must not tear it.
   const auto frame = picture.LockFrame();
-  g_hook({picture.Pixels(), stamp, mode, number});
+  ReceivedPicture received;
+  static_cast<PictureFacts&>(received) = facts;
+  received.frame = picture.Pixels();
+  received.number = number;
+  received.native = native;
+  g_hook(received);
 }
 
 }  // namespace korva

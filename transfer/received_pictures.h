@@ -12,16 +12,22 @@
 #include <functional>
 
 #include "platform/types.h"
+#include "sstv/image.h"
+#include "transfer/picture_facts.h"
 
 class CPicture;
 
 namespace korva {
 
-struct ReceivedPicture {
-  const BYTE* frame;     // kFrameBytes, bottom row first; valid during the call only
-  std::time_t stamp;     // when it had its minimum lines, as its title says
-  int mode;              // the mode selected when its last line was stored
-  std::uint64_t number;  // the same each time one picture is kept: the later copy replaces the earlier
+// Its facts: when it had its minimum lines, as its title says, and the mode
+// it came in (through the byte stream: the mode selected when its last line
+// was stored).
+struct ReceivedPicture : PictureFacts {
+  const BYTE* frame = nullptr;  // kFrameBytes, bottom row first; valid during the call only
+  std::uint64_t number = 0;     // the same each time one picture is kept: the later copy replaces the earlier
+  // A picture that came through the converter's status channel at a size
+  // of its own: that picture, valid during the call only; null otherwise.
+  const sstv::Image* native = nullptr;
 };
 
 using ReceivedPictureHook = std::function<void(const ReceivedPicture&)>;
@@ -31,6 +37,7 @@ using ReceivedPictureHook = std::function<void(const ReceivedPicture&)>;
 void SetReceivedPictureHook(ReceivedPictureHook hook);
 
 // The receive thread keeps a picture.
-void PictureReceived(const CPicture& picture, std::time_t stamp, int mode, std::uint64_t number);
+void PictureReceived(const CPicture& picture, const PictureFacts& facts, std::uint64_t number,
+                     const sstv::Image* native = nullptr);
 
 }  // namespace korva

@@ -19,8 +19,10 @@ std::string LocalTime(std::time_t stamp, const char* format) {
 
 }  // namespace
 
+std::string ReceiveStamp(std::time_t stamp) { return LocalTime(stamp, "%d-%b-%Y %H:%M"); }
+
 std::string ReceiveTitle(const std::string& baseTitle, std::time_t stamp) {
-  return baseTitle + "    ( " + LocalTime(stamp, "%d-%b-%Y %H:%M") + " )";
+  return baseTitle + "    ( " + ReceiveStamp(stamp) + " )";
 }
 
 std::string TransmitTitle(const std::string& baseTitle, std::time_t stamp) {

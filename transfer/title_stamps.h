@@ -10,6 +10,8 @@ namespace korva {
 // "<base>    ( 06-Dec-2026 14:05 )": when a received picture had its
 // minimum lines.
 std::string ReceiveTitle(const std::string& baseTitle, std::time_t stamp);
+// The time in it: "06-Dec-2026 14:05".
+std::string ReceiveStamp(std::time_t stamp);
 
 // "<base>  TX  14:05": when a transmission ended.
 std::string TransmitTitle(const std::string& baseTitle, std::time_t stamp);

@@ -3,6 +3,7 @@
 #include "converter/converter_link.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
+#include "converter/picture_feed.h"
 #include "converter/receive_handover.h"
 #include "picture/picture.h"
 #include "transfer/transmit_thread.h"
@@ -64,6 +65,7 @@ void TransferView::OnSend() {
   WriteToConverter(kReceiveStopBlock);  // no message when it fails
   WaitUntilClear(ReceiveRunning, kPurgeReceive);
   DropReceiveHandover();
+  DropPictureFeed();
   BeginTransmit();
 }
 

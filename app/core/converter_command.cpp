@@ -34,6 +34,7 @@ std::vector<std::string> ConverterArguments(const StationAudio& station, const C
   if (std::find(extra.begin(), extra.end(), "--wav-in") != extra.end()) used.input.clear();
   const std::vector<std::string> options = StationOptions(used);
   args.insert(args.end(), options.begin(), options.end());
+  if (!station.any_mode) args.push_back("--selected-mode-only");
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }

@@ -1,6 +1,7 @@
 #include "app/core/converter_status_text.h"
 
 #include "platform/translation.h"
+#include "sstv/mode_timing.h"
 
 namespace korva {
 
@@ -20,6 +21,11 @@ std::string StatusText(const status::ConverterState& s) {
   if (s.transmitting) text += Translated("ConverterStatus", "sendet");
   else if (s.receiving) text += Translated("ConverterStatus", "empfängt");
   else text += Translated("ConverterStatus", "bereit");
+  // The mode of the picture coming in, by its full name where it is known.
+  if (!s.transmitting && s.receiving && !s.picture.empty()) {
+    const int mode = sstv::ModeOfShortName(s.picture);
+    text += " " + (mode >= 0 ? std::string(sstv::TimingOf(mode).name) : s.picture);
+  }
   if (s.input.empty() && s.output.empty()) return text + ", " + Translated("ConverterStatus", "Testbilder");
   if (!s.input.empty()) {
     text += ", " + Device(Translated("ConverterStatus", "Empfang von"), s.input, s.input_rate, s.input_lost);

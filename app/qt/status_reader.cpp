@@ -29,7 +29,11 @@ void StatusReader::Close() {
 bool StatusReader::Send(const status::Message& message) {
   if (!greeted_) return false;
   const std::string line = status::Format(message);
-  return socket_.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size());
+  const bool written = socket_.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size());
+  // On its way before anything the program sends the converter next on the
+  // port, such as a transmit start after a mode choice.
+  socket_.flush();
+  return written;
 }
 
 void StatusReader::Read() {
@@ -44,6 +48,7 @@ void StatusReader::Take(std::string_view line) {
   if (!greeted_) {
     if (message && status::GreetingVersion(*message) == status::kVersion) {
       greeted_ = true;
+      emit ConverterGreeted();
     } else {
       socket_.abort();
     }
@@ -53,6 +58,10 @@ void StatusReader::Take(std::string_view line) {
   emit MessageReceived(*message);
   if (message->kind == status::kStateKind) emit StateChanged(status::StateFrom(*message));
   else if (message->kind == status::kErrorKind) emit ErrorReported(status::ErrorFrom(*message));
+  else if (message->kind == status::kPictureKind) emit PictureAnnounced(status::PictureInfoFrom(*message));
+  else if (message->kind == status::kRowsKind) {
+    if (const auto rows = status::RowsFrom(*message)) emit RowsReceived(*rows);
+  }
 }
 
 }  // namespace korva::ui

@@ -2,7 +2,7 @@
 // socket, checks the greeting's version and turns the messages into
 // signals, one per kind (converter_state.h lists them). A converter
 // without the channel, or with another version of it, only leaves the
-// signals silent.
+// signals silent. The signals come on the reader's thread, directly.
 #pragma once
 
 #include <QLocalSocket>
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "converter/converter_state.h"
+#include "converter/picture_messages.h"
 #include "converter/status_message.h"
 
 namespace korva::ui {
@@ -31,6 +32,12 @@ class StatusReader : public QObject {
  signals:
   void StateChanged(const korva::status::ConverterState& state);
   void ErrorReported(const korva::status::ConverterError& error);
+  // A received picture begins; its rows follow when it says so.
+  void PictureAnnounced(const korva::status::PictureInfo& picture);
+  // Rows of it that read right.
+  void RowsReceived(const korva::status::PictureRows& rows);
+  // A converter has greeted with a version this program reads.
+  void ConverterGreeted();
   // Every message after the greeting, known or not.
   void MessageReceived(const korva::status::Message& message);
   // The channel ended (the converter went, or spoke another version).

@@ -91,5 +91,10 @@ inline constexpr int kArchive = 32860;  // received pictures kept in the archive
 inline constexpr int kStationAudio = 32861;  // the software converter's sound card and PTT
 inline constexpr int kSendFskId = 32862;     // the call sign as an FSK ID after every picture sent
 inline constexpr int kViewReception = 32863;  // the "Empfang" panel: spectrum, level, tuning
+inline constexpr int kAnyMode = 32864;  // the converter takes a picture in every mode it knows
+// The modes beyond the box's, which only the program's own converter has,
+// in the modem's order: Robot 36, Robot 72, PD 50 ... PD 290.
+inline constexpr int kModeOtherFirst = 32870;
+inline constexpr int kModeOtherCount = 9;
 
 }  // namespace korva::cmd

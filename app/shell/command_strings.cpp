@@ -82,6 +82,9 @@ const std::map<int, std::string_view>& Strings() {
                                          "oder aus.\nEmpfangsanzeige ein-/ausblenden")},
       {kArchive, QT_TRANSLATE_NOOP("Command", "Jedes empfangene Bild als PNG-Datei im Archivordner ablegen\nArchiv")},
       {kSendFskId, QT_TRANSLATE_NOOP("Command", "Nach jedem gesendeten Bild das Rufzeichen als FSK-ID senden\nFSK-ID")},
+      {kAnyMode, QT_TRANSLATE_NOOP("Command",
+                                   "Bilder in jedem Mode empfangen, dessen VIS der Konverter kennt; sonst nur im "
+                                   "gewählten\nJeder Mode")},
   };
   return strings;
 }
@@ -91,6 +94,9 @@ const std::map<int, std::string_view>& Strings() {
 std::string_view CommandString(int id) {
   if (id >= kFileMruFirst && id < kFileMruFirst + kRecentFileCount) {
     return QT_TRANSLATE_NOOP("Command", "Öffnet dieses Dokument.");
+  }
+  if (id >= kModeOtherFirst && id < kModeOtherFirst + kModeOtherCount) {
+    return QT_TRANSLATE_NOOP("Command", "Sendet in diesem Mode; ihn kennt nur der eigene Software-Konverter.");
   }
   const auto& strings = Strings();
   const auto it = strings.find(id);

@@ -31,6 +31,7 @@
 #include "picture/image_plugins.h"
 #include "picture/load_mode.h"
 #include "platform/message_box.h"
+#include "sstv/mode_timing.h"
 #include "transfer/reception.h"
 
 using namespace korva::cmd;
@@ -201,6 +202,14 @@ void CKORVA32App::OpenRecentFile(int index) {
   if (docs_.OpenDocumentFile(path) == nullptr) recent.Remove(index);
 }
 
+bool CKORVA32App::OtherModeExists(int index) const {
+  return index >= korva::kModeCount && index < korva::sstv::kAllModeCount;
+}
+
+void CKORVA32App::ModeSelected(int index, int) {
+  if (converter_) converter_->TellMode(index);
+}
+
 void CKORVA32App::RegisterCommands() {
   On(kComPort, [this] { OnComPort(); });
   On(kReceive, [this] { OnReceive(); });
@@ -217,6 +226,23 @@ void CKORVA32App::RegisterCommands() {
       cmd.Enable(ModeEnabled());
     });
   }
+  // The modes only the program's own converter has: there to be chosen
+  // while it talks, greyed with a box.
+  for (int index = korva::kModeCount; index < korva::kModeCount + kModeOtherCount; ++index) {
+    const int command = kModeOtherFirst + index - korva::kModeCount;
+    On(command, [this, index] { OnMode(index); });
+    OnUpdateUI(command, [this, index](CmdUI& cmd) {
+      cmd.SetRadio(ModeChecked(index));
+      cmd.Enable(ModeEnabled() && converter_ && converter_->Talking());
+    });
+  }
+  On(kAnyMode, [this] {
+    if (converter_) converter_->SetAnyMode(!converter_->AnyMode());
+  });
+  OnUpdateUI(kAnyMode, [this](CmdUI& cmd) {
+    cmd.SetCheck(converter_ && converter_->AnyMode());
+    cmd.Enable(converter_ && converter_->Running());
+  });
   On(kSlant, [this] { OnSlant(); });
   On(kStationAudio, [this] {
     if (converter_) converter_->EditSettings(main_frame_.get());

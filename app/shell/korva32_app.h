@@ -67,6 +67,12 @@ class CKORVA32App : public korva::ConverterControl,
   // The call sign the archive writes into the pictures follows the station's.
   void UpdateArchiveStation();
 
+ protected:
+  // The modes beyond the box's that the modem has; the converter learns the
+  // program's choice through its status channel.
+  bool OtherModeExists(int index) const override;
+  void ModeSelected(int index, int block) override;
+
  private:
   void RegisterDocumentTypes();
   void RegisterCommands();

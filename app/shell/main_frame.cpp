@@ -188,14 +188,7 @@ std::vector<QMenu*> CMainFrame::BuildMenus(const std::vector<korva::ui::Popup>& 
   std::vector<QMenu*> menus;
   for (const korva::ui::Popup& popup : popups) {
     auto* menu = new QMenu(QCoreApplication::translate("Menu", popup.title), this);
-    for (const korva::ui::MenuEntry& entry : popup.entries) {
-      if (entry.text == nullptr) {
-        menu->addSeparator();
-        continue;
-      }
-      actions_->SetMenuText(entry.id, entry.text);
-      menu->addAction(actions_->Get(entry.id));
-    }
+    FillMenu(menu, popup.entries);
     const bool isFileMenu = !popup.entries.empty() && popup.entries.front().id == kFileNew;
     if (!popup.entries.empty() && popup.entries.front().id == kWindowNew) new korva::ui::WindowList(mdi_, menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, isFileMenu] {
@@ -207,6 +200,29 @@ std::vector<QMenu*> CMainFrame::BuildMenus(const std::vector<korva::ui::Popup>& 
     menus.push_back(menu);
   }
   return menus;
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const std::vector<korva::ui::MenuEntry>& entries) {
+  for (const korva::ui::MenuEntry& entry : entries) {
+    if (entry.text == nullptr) {
+      menu->addSeparator();
+    } else if (entry.submenu != nullptr) {
+      auto* submenu = new QMenu(QCoreApplication::translate("Menu", entry.submenu->title), menu);
+      FillMenu(submenu, entry.submenu->entries);
+      // Brought up to date as the menu it is in opens, and greyed as a whole
+      // while none of its entries can be chosen.
+      connect(menu, &QMenu::aboutToShow, this, [this, submenu] {
+        actions_->UpdateMenu(submenu);
+        const QList<QAction*> actions = submenu->actions();
+        submenu->menuAction()->setEnabled(
+            std::any_of(actions.begin(), actions.end(), [](const QAction* a) { return a->isEnabled(); }));
+      });
+      menu->addMenu(submenu);
+    } else {
+      actions_->SetMenuText(entry.id, entry.text);
+      menu->addAction(actions_->Get(entry.id));
+    }
+  }
 }
 
 void CMainFrame::ShowMenuSet() {

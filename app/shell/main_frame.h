@@ -86,6 +86,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
  private:
   static void AskForCallSign(CKORVA32App& app);
   std::vector<QMenu*> BuildMenus(const std::vector<korva::ui::Popup>& popups);
+  void FillMenu(QMenu* menu, const std::vector<korva::ui::MenuEntry>& entries);
   void ShowMenuSet();
   void UpdateRecentFiles(QMenu* fileMenu);
   QToolBar* BuildToolBar(const char* name, const QString& title, const std::vector<int>& buttons);

@@ -10,6 +10,19 @@ using namespace korva::cmd;
 
 namespace {
 constexpr MenuEntry kSeparator{nullptr, 0};
+
+// The modes only the program's own converter has, for sending; in the
+// modem's order, as kModeOtherFirst counts them.
+const Popup kOtherModes = {QT_TRANSLATE_NOOP("Menu", "Robot und &PD"),
+                           {{QT_TRANSLATE_NOOP("Menu", "Robot &36"), kModeOtherFirst},
+                            {QT_TRANSLATE_NOOP("Menu", "Robot &72"), kModeOtherFirst + 1},
+                            {QT_TRANSLATE_NOOP("Menu", "PD &50"), kModeOtherFirst + 2},
+                            {QT_TRANSLATE_NOOP("Menu", "PD &90"), kModeOtherFirst + 3},
+                            {QT_TRANSLATE_NOOP("Menu", "PD &120"), kModeOtherFirst + 4},
+                            {QT_TRANSLATE_NOOP("Menu", "PD 1&60"), kModeOtherFirst + 5},
+                            {QT_TRANSLATE_NOOP("Menu", "PD 1&80"), kModeOtherFirst + 6},
+                            {QT_TRANSLATE_NOOP("Menu", "PD &240"), kModeOtherFirst + 7},
+                            {QT_TRANSLATE_NOOP("Menu", "PD 29&0"), kModeOtherFirst + 8}}};
 }  // namespace
 
 const std::vector<Popup>& DocumentMenu() {
@@ -58,7 +71,10 @@ const std::vector<Popup>& DocumentMenu() {
         {"DX", kModeDX},
         kSeparator,
         {"Wraase 120", kModeWraase120},
-        {"Wraase 180", kModeWraase180}}},
+        {"Wraase 180", kModeWraase180},
+        kSeparator,
+        {kOtherModes.title, 0, &kOtherModes},
+        {QT_TRANSLATE_NOOP("Menu", "&Jeden Mode empfangen"), kAnyMode}}},
       {QT_TRANSLATE_NOOP("Menu", "E&instellungen"),
        {{"C&OM Port", kComPort},
         kSeparator,

@@ -9,9 +9,12 @@ namespace korva::ui {
 
 // The texts are German, the program's own; the menus show them in the
 // program's language (context "Menu").
+struct Popup;
+
 struct MenuEntry {
   const char* text;  // null for a separator
   int id;
+  const Popup* submenu = nullptr;  // an entry that opens a menu of its own (id 0)
 };
 
 struct Popup {

@@ -19,10 +19,12 @@
 #include "converter/fsk_id_call_sign.h"
 #include "converter/fsk_id_messages.h"
 #include "converter/process_values.h"
+#include "converter/picture_feed.h"
 #include "converter/settings.h"
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "platform/serial_port.h"
+#include "sstv/mode_timing.h"
 
 namespace korva::ui {
 
@@ -48,6 +50,51 @@ SoftwareConverter::SoftwareConverter(CKORVA32App& app, bool forced, std::vector<
   connect(&status_, &StatusReader::ErrorReported, this, [this](const status::ConverterError& error) {
     ShowStatus(QString::fromStdString(ErrorText(error)));
   });
+  // Pictures in modes the port's stream cannot carry come row by row on the
+  // channel: to the receive thread, as the stream goes.
+  connect(&status_, &StatusReader::PictureAnnounced, this, [](const status::PictureInfo& picture) {
+    if (!picture.rows) return;
+    FedPart start;
+    start.start = true;
+    start.mode = sstv::ModeOfShortName(picture.mode);
+    start.width = picture.width;
+    start.height = picture.height;
+    FeedPicturePart(std::move(start));
+  });
+  connect(&status_, &StatusReader::RowsReceived, this, [](const status::PictureRows& rows) {
+    FedPart part;
+    part.first = rows.first;
+    part.count = rows.count;
+    part.width = rows.width;
+    part.bgr = rows.bgr;
+    FeedPicturePart(std::move(part));
+  });
+  // A converter that has just come up learns the program's choices.
+  connect(&status_, &StatusReader::ConverterGreeted, this, [this] {
+    PictureFeedOpen = true;
+    status_.Send(status::ToMessage(status::ReceiveModes{station_.any_mode}));
+    TellMode(app_.current_mode);
+  });
+  connect(&status_, &StatusReader::Closed, this, [] { PictureFeedOpen = false; });
+}
+
+void SoftwareConverter::CloseStatus() {
+  status_.Close();
+  PictureFeedOpen = false;
+}
+
+void SoftwareConverter::SetAnyMode(bool any) {
+  station_.any_mode = any;
+  StationAudio stored = ReadStationAudio();
+  stored.any_mode = any;
+  WriteStationAudio(stored);
+  status_.Send(status::ToMessage(status::ReceiveModes{any}));
+}
+
+void SoftwareConverter::TellMode(int mode) {
+  if (mode < 0 || mode >= sstv::kAllModeCount) return;
+  const int block = ConverterControl::BlockOf(mode);
+  status_.Send(status::ToMessage(status::ModeSelection{sstv::ShortNameOf(mode), sstv::ShortNameOf(block)}));
 }
 
 SoftwareConverter::~SoftwareConverter() { Stop(); }
@@ -80,7 +127,7 @@ void SoftwareConverter::AskFirstStart(QWidget* parent) {
 
 bool SoftwareConverter::StartChild(bool again) {
   process_.Stop();
-  status_.Close();
+  CloseStatus();
   SetOwnConverterPort("");
   QDir().mkpath(folder_ + QStringLiteral("/sent"));
   const QString stem = folder_ + QStringLiteral("/converter-") + QString::number(::getpid());
@@ -115,7 +162,7 @@ void SoftwareConverter::Replace(bool again) {
   app_.ReconnectConverter([this, again] {
     if (Ours()) return StartChild(again);
     process_.Stop();
-    status_.Close();
+    CloseStatus();
     SetOwnConverterPort("");
     ShowStatus(QString());
     return true;
@@ -131,7 +178,7 @@ void SoftwareConverter::EditSettings(QWidget* parent) {
 }
 
 void SoftwareConverter::OnEnded(const QString& reason) {
-  status_.Close();
+  CloseStatus();
   if (!restarts_.ShouldRestart(ConverterRestarts::Clock::now())) {
     ShowStatus(tr("Konverter läuft nicht"));
     Tell(tr("Der Software-Konverter ist beendet worden (%1) und wird nicht wieder gestartet. "
@@ -145,7 +192,7 @@ void SoftwareConverter::OnEnded(const QString& reason) {
 
 void SoftwareConverter::Stop() {
   process_.Stop();
-  status_.Close();
+  CloseStatus();
   SetOwnConverterPort("");
 }
 

@@ -53,6 +53,17 @@ class SoftwareConverter : public QObject {
   bool Ours() const { return forced_ || station_.ours(); }
   const ConverterProcess& Process() const { return process_; }
   StatusReader& Status() { return status_; }
+  // The converter talks: its status channel is up. Only then are the modes
+  // beyond the box's there to be chosen.
+  bool Talking() const { return status_.Greeted(); }
+  // Pictures in every mode the converter knows by their VIS ("Jeden Mode
+  // empfangen"), or only in the one selected: kept in the profile, and told
+  // to the converter at once.
+  bool AnyMode() const { return station_.any_mode; }
+  void SetAnyMode(bool any);
+  // The mode the program selected, told to the converter (and told again
+  // whenever its channel comes up).
+  void TellMode(int mode);
 
  private:
   void AskFirstStart(QWidget* parent);
@@ -67,6 +78,7 @@ class SoftwareConverter : public QObject {
   std::string FskId() const;
   // The "Empfang" panel follows whether the converter is ours.
   void TellReceptionPanel();
+  void CloseStatus();
 
   CKORVA32App& app_;
   bool forced_;

@@ -646,6 +646,16 @@ Empfangsanzeige ein-/ausblenden</source>
         <translation>Show or hide the reception panel (spectrum, waterfall, level, tuning)
 Toggle Reception Panel</translation>
     </message>
+    <message>
+        <source>Bilder in jedem Mode empfangen, dessen VIS der Konverter kennt; sonst nur im gewählten
+Jeder Mode</source>
+        <translation>Receive pictures in every mode whose VIS the converter knows; otherwise only in the one selected
+Any mode</translation>
+    </message>
+    <message>
+        <source>Sendet in diesem Mode; ihn kennt nur der eigene Software-Konverter.</source>
+        <translation>Sends in this mode; only the program's own software converter knows it.</translation>
+    </message>
 </context>
 <context>
     <name>ConverterQueries</name>
@@ -1022,6 +1032,50 @@ Toggle Reception Panel</translation>
     <message>
         <source>&amp;Empfang</source>
         <translation>&amp;Reception</translation>
+    </message>
+    <message>
+        <source>Robot und &amp;PD</source>
+        <translation>Robot and &amp;PD</translation>
+    </message>
+    <message>
+        <source>Robot &amp;36</source>
+        <translation>Robot &amp;36</translation>
+    </message>
+    <message>
+        <source>Robot &amp;72</source>
+        <translation>Robot &amp;72</translation>
+    </message>
+    <message>
+        <source>PD &amp;50</source>
+        <translation>PD &amp;50</translation>
+    </message>
+    <message>
+        <source>PD &amp;90</source>
+        <translation>PD &amp;90</translation>
+    </message>
+    <message>
+        <source>PD &amp;120</source>
+        <translation>PD &amp;120</translation>
+    </message>
+    <message>
+        <source>PD 1&amp;60</source>
+        <translation>PD 1&amp;60</translation>
+    </message>
+    <message>
+        <source>PD 1&amp;80</source>
+        <translation>PD 1&amp;80</translation>
+    </message>
+    <message>
+        <source>PD &amp;240</source>
+        <translation>PD &amp;240</translation>
+    </message>
+    <message>
+        <source>PD 29&amp;0</source>
+        <translation>PD 29&amp;0</translation>
+    </message>
+    <message>
+        <source>&amp;Jeden Mode empfangen</source>
+        <translation>Receive &amp;any mode</translation>
     </message>
 </context>
 <context>

@@ -135,8 +135,11 @@ TEST_F(LanguageTest, GermanMenusCommandsAndLibraryMessagesAreTheOriginals) {
   ASSERT_GE(menus.size(), static_cast<qsizetype>(popups.size()));
   for (std::size_t i = 0; i < popups.size(); ++i) {
     EXPECT_EQ(menus[static_cast<qsizetype>(i)]->title(), QString::fromUtf8(popups[i].title));
-    for (const ui::MenuEntry& entry : popups[i].entries) {
-      if (entry.text == nullptr || entry.id == cmd::kFileMruFirst) continue;
+    std::vector<ui::MenuEntry> entries = popups[i].entries;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      const ui::MenuEntry entry = entries[e];
+      if (entry.submenu != nullptr) entries.insert(entries.end(), entry.submenu->entries.begin(), entry.submenu->entries.end());
+      if (entry.text == nullptr || entry.submenu != nullptr || entry.id == cmd::kFileMruFirst) continue;
       QAction* action = Frame().Actions().Get(entry.id);
       EXPECT_EQ(action->text(), QString::fromUtf8(entry.text));
       const std::string_view command = ui::CommandString(entry.id);

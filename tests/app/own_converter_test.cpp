@@ -11,20 +11,34 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <QImage>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "app/dialogs/call_sign_dialog.h"
 #include "app/dialogs/converter_dialog.h"
 #include "app/dialogs/first_start_dialog.h"
 #include "app/dialogs/port_dialog.h"
+#include "app/framework/view.h"
+#include "app/shell/child_frame.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/software_converter.h"
+#include "app/views/korva32_doc.h"
 #include "app_fixture.h"
+#include "converter/process_values.h"
 #include "converter/station_audio.h"
+#include "picture/frame.h"
+#include "picture/picture.h"
 #include "platform/profile.h"
+#include "sstv/audio_file.h"
+#include "sstv/mode_timing.h"
+#include "sstv/modulator.h"
+#include "tests/sstv/sstv_test_support.h"
 #include "tests/support/dummy_rig.h"
 
 namespace korva::test {
@@ -43,6 +57,14 @@ class OwnConverterTest : public AppFixture {
   }
   ui::SoftwareConverter& Converter() const { return *app_->Converter(); }
   QString Status() const { return Frame().ConverterPane()->text(); }
+  std::vector<std::filesystem::path> ArchivedFiles() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "Pictures/KORVA32", ec)) {
+      if (entry.path().extension() == ".png") files.push_back(entry.path());
+    }
+    return files;
+  }
   int Archived() const {
     const std::filesystem::path folder = dir_ / "Pictures/KORVA32";
     if (!std::filesystem::exists(folder)) return 0;
@@ -64,7 +86,9 @@ TEST_F(OwnConverterTest, TheDemoConverterRunsWithTheProgramAndComesBackWhenKille
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Converter().Running());
   EXPECT_TRUE(Receives()) << Status().toStdString();
-  EXPECT_EQ(Status(), "Konverter: empfängt, Testbilder");
+  // With the mode of a test picture while one arrives.
+  EXPECT_TRUE(std::regex_match(Status().toStdString(), std::regex("Konverter: empfängt( [^,]+)?, Testbilder")))
+      << Status().toStdString();
 
   const qint64 first = Converter().Process().ProcessId();
   ::kill(static_cast<pid_t>(first), SIGKILL);
@@ -236,6 +260,94 @@ TEST_F(OwnConverterTest, AFirstStartThatGivesUpOnTheSoundCardIsAskedAgain) {
   EXPECT_EQ(ReadStationAudio().input, "");
   EXPECT_TRUE(ReadStationAudio().demo);
   EXPECT_TRUE(Converter().Running());
+}
+
+// The picture a recording carries, at its mode's size, written as the
+// recording the converter is given in place of a sound card.
+std::string WriteRecording(const std::filesystem::path& file, int mode, const sstv::Image& picture) {
+  std::string error;
+  const sstv::Audio audio{sstv::Modulator(mode, 8000).Picture(sstv::PixelView::Of(picture)), 8000};
+  EXPECT_TRUE(sstv::WriteAudio(file.string(), audio, error)) << error;
+  return file.string();
+}
+
+sstv::Image ImageOf(const QImage& image) {
+  const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+  sstv::Image out(bgr.width(), bgr.height());
+  for (int y = 0; y < out.height; ++y) std::memcpy(out.Row(y), bgr.constScanLine(y), static_cast<std::size_t>(out.width) * 3);
+  return out;
+}
+
+// With the program left at M1, a PD 120 picture is received all the same:
+// its window names its mode and shows it stretched into the frame, and the
+// archive keeps it at 640 x 496.
+TEST_F(OwnConverterTest, APdPictureComesInItsOwnModeAndIsArchivedAtItsOwnSize) {
+  const sstv::Image sent = SmoothImage(640, 496);
+  const std::string recording = WriteRecording(dir_ / "pd120.wav", sstv::kPd120, sent);
+  ::setenv("KORVA_CONVERTER_OPTIONS", ("--fast --interval 600 --pause 0.1 --wav-in " + recording).c_str(), 1);
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Checked(cmd::kModeM1));
+  ASSERT_TRUE(WaitFor([&] { return Archived() == 1; }, 60000)) << Status().toStdString();
+
+  const std::filesystem::path png = ArchivedFiles().front();
+  EXPECT_TRUE(std::regex_match(png.filename().string(), std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_PD120\.png)"))) << png;
+  const sstv::Image archived = ImageOf(QImage(QString::fromStdString(png.string())));
+  ASSERT_EQ(archived.width, 640);
+  ASSERT_EQ(archived.height, 496);
+  EXPECT_GT(Psnr(archived, sent), 30);
+
+  CChildFrame* window = nullptr;
+  for (CChildFrame* w : Windows()) {
+    if (Title(w).find("PD 120") != std::string::npos) window = w;
+  }
+  ASSERT_NE(window, nullptr) << (Windows().empty() ? "" : Title(Windows().back()));
+  CPicture& picture = static_cast<CKORVA32Doc*>(window->GetActiveView()->GetDocument())->Picture();
+  const sstv::Image shown = sstv::Scaled(sstv::PixelView::OfFrame({picture.Pixels(), kFrameBytes}), kFrameWidth, kFrameHeight);
+  EXPECT_GT(Psnr(shown, sstv::Scaled(sstv::PixelView::Of(sent), kFrameWidth, kFrameHeight)), 30);
+  EXPECT_TRUE(boxes_->texts().empty());
+}
+
+// The modes beyond the box's are chosen in their own menu once the program's
+// converter talks, and a picture goes out in the one chosen; the switch
+// for receiving every mode is kept in the profile. Both are greyed with a box.
+TEST_F(OwnConverterTest, AModeBeyondTheBoxsIsChosenInItsMenuAndAPictureSentInIt) {
+  const std::filesystem::path out = dir_ / "wav";
+  ::setenv("KORVA_CONVERTER_OPTIONS", ("--fast --interval 600 --wav-out " + out.string()).c_str(), 1);
+  WriteReadyProfile();
+  WriteProfileInt("Converter", "Demo", 1);
+  ASSERT_TRUE(Start());
+  const int robot36 = cmd::kModeOtherFirst;
+  ASSERT_TRUE(WaitFor([&] { return Enabled(robot36); }));
+  ASSERT_TRUE(Execute(robot36));
+  EXPECT_TRUE(Checked(robot36));
+  EXPECT_FALSE(Checked(cmd::kModeM1));
+
+  EXPECT_TRUE(Checked(cmd::kAnyMode));
+  ASSERT_TRUE(Execute(cmd::kAnyMode));
+  EXPECT_FALSE(Checked(cmd::kAnyMode));
+  EXPECT_EQ(GetProfileInt("Converter", "Any Mode", 1), 0);
+
+  ASSERT_TRUE(Execute(cmd::kFileNew));
+  Execute(cmd::kSend);
+  std::filesystem::path wav;
+  ASSERT_TRUE(WaitFor([&] {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(out, ec)) wav = entry.path();
+    return !wav.empty() && SendRunning == 0;
+  }, 60000));
+  sstv::Audio audio;
+  std::string error;
+  ASSERT_TRUE(sstv::ReadAudio(wav.string(), audio, error)) << error;
+  EXPECT_EQ(DemodulateToImages(audio.samples, audio.rate).modes, std::vector<int>{sstv::kRobot36});
+}
+
+TEST_F(OwnConverterTest, WithABoxTheModesBeyondItsOwnAreGreyed) {
+  ASSERT_TRUE(StartOnBarePort());
+  for (int id = cmd::kModeOtherFirst; id < cmd::kModeOtherFirst + cmd::kModeOtherCount; ++id) EXPECT_FALSE(Enabled(id));
+  EXPECT_FALSE(Enabled(cmd::kAnyMode));
+  EXPECT_TRUE(Enabled(cmd::kModeM1));
 }
 
 }  // namespace

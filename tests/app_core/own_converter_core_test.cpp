@@ -35,6 +35,8 @@ TEST(OwnConverterCore, CommandLineFollowsTheStationAndTheOperatorsOptionsComeLas
   StationAudio receive_only;
   receive_only.input = "default";
   receive_only.ptt = "rts:/dev/ttyS0";  // no transmitter: no PTT either
+  StationAudio selected_only = demo;
+  selected_only.any_mode = false;
   struct Case {
     const char* what;
     StationAudio station;
@@ -49,6 +51,7 @@ TEST(OwnConverterCore, CommandLineFollowsTheStationAndTheOperatorsOptionsComeLas
        with({"--audio-out", "USB Audio", "--ptt", "cat", "--rig", "3073", "--rig-port", "/dev/ttyUSB0",
              "--rig-speed", "19200", "--ptt-lead", "5000", "--wav-in", "x.wav"})},
       {"receive only", receive_only, {}, with({"--audio-in", "default"})},
+      {"only the selected mode", selected_only, {"--fast"}, with({"--selected-mode-only", "--fast"})},
   };
   for (const Case& c : cases) EXPECT_EQ(ConverterArguments(c.station, files, "DL1ABC/P", c.extra), c.expected) << c.what;
   Args no_id = with({"--fast"});
@@ -80,6 +83,14 @@ TEST(OwnConverterCore, StatusBarText) {
   s.keyed = true;
   EXPECT_EQ(StatusText(s),
             "Konverter: sendet, Empfang von USB Audio (48000 Hz), Senden auf USB Audio fehlt, PTT an");
+  // The picture coming in, by its mode's full name (one a newer converter
+  // knows by its short one).
+  status::ConverterState picture;
+  picture.receiving = true;
+  for (const auto& [mode, said] : {std::pair{"PD120", "PD 120"}, {"M1", "Martin M1"}, {"X9", "X9"}}) {
+    picture.picture = mode;
+    EXPECT_EQ(StatusText(picture), std::string("Konverter: empfängt ") + said + ", Testbilder");
+  }
   EXPECT_EQ(ErrorText({"ptt", "rigctld at localhost:4532: IO error"}), "PTT: rigctld at localhost:4532: IO error");
 }
 
