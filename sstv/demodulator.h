@@ -4,8 +4,9 @@
 // the mode (receive_layout.h), in Robot and PD the picture's rows at its
 // own size.
 //
-// A picture starts with a VIS code (parity checked), or with a run of line
-// syncs at the period of a mode (with a mode forced, of that mode). Each
+// A picture starts with a VIS code (parity checked), with a run of line
+// syncs at the period of a mode (with a mode forced, of that mode), or at
+// once when asked (StartPicture: the operator saw a VIS lost). Each
 // line is placed by a least-squares line through the syncs found so far, so
 // a sender or sound card whose clock is off still gives a straight picture;
 // a line whose sync is lost (noise, a fade) is placed by the others. A
