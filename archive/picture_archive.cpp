@@ -38,7 +38,7 @@ std::string LocalTime(std::time_t stamp, const char* format) {
 
 // Only the archive's own pictures are ever removed.
 bool IsArchivedPictureName(const std::string& name) {
-  static const std::regex pattern(R"(\d{4}-\d\d-\d\d_\d{6}_[A-Za-z0-9]+(_\d+)?\.png)");
+  static const std::regex pattern(R"(\d{4}-\d\d-\d\d_\d{6}_[A-Za-z0-9]+(_[A-Za-z0-9-]+)?(_\d+)?\.png)");
   return std::regex_match(name, pattern);
 }
 
@@ -110,6 +110,7 @@ QImage ImageOf(const ArchivedPicture& picture) {
   image.setText(QStringLiteral("Mode"), QString::fromStdString(picture.mode));
   image.setText(QStringLiteral("Creation Time"), QString::fromStdString(LocalTime(picture.stamp, "%Y-%m-%dT%H:%M:%S%z")));
   image.setText(QStringLiteral("Station"), QString::fromStdString(picture.station));
+  if (!picture.sender.empty()) image.setText(QStringLiteral("Sender"), QString::fromStdString(picture.sender));
   return image;
 }
 
@@ -150,17 +151,19 @@ void PictureArchive::Submit(ArchivedPicture picture) {
   changed_.notify_all();
 }
 
-void PictureArchive::Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station) {
+void PictureArchive::Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station,
+                            std::string sender) {
   ArchivedPicture picture;
   picture.frame.assign(frame, frame + kFrameBytes);
   picture.stamp = stamp;
   picture.mode = std::move(mode);
   picture.station = std::move(station);
+  picture.sender = std::move(sender);
   Submit(std::move(picture));
 }
 
 void PictureArchive::Submit(const BYTE* bgr, int width, int height, std::time_t stamp, std::string mode,
-                            std::string station) {
+                            std::string station, std::string sender) {
   ArchivedPicture picture;
   picture.width = width;
   picture.height = height;
@@ -168,6 +171,7 @@ void PictureArchive::Submit(const BYTE* bgr, int width, int height, std::time_t 
   picture.stamp = stamp;
   picture.mode = std::move(mode);
   picture.station = std::move(station);
+  picture.sender = std::move(sender);
   Submit(std::move(picture));
 }
 
@@ -193,13 +197,14 @@ std::string CallSignInFileName(const std::string& call) {
   return part;
 }
 
-std::string PictureArchive::FileName(std::time_t stamp, const std::string& mode) {
+std::string PictureArchive::FileName(std::time_t stamp, const std::string& mode, const std::string& sender) {
   std::string safe;
   for (char c : mode) {
     if (std::isalnum(static_cast<unsigned char>(c))) safe += c;
   }
   if (safe.empty()) safe = "SSTV";
-  return LocalTime(stamp, "%Y-%m-%d_%H%M%S") + "_" + safe + ".png";
+  const std::string from = CallSignInFileName(sender);
+  return LocalTime(stamp, "%Y-%m-%d_%H%M%S") + "_" + safe + (from.empty() ? "" : "_" + from) + ".png";
 }
 
 void PictureArchive::Run() {
@@ -238,7 +243,11 @@ bool PictureArchive::Write(const ArchivedPicture& picture, std::string& error) {
     error = ec.message();
     return false;
   }
-  const std::string name = FileName(picture.stamp, picture.mode);
+  // The same picture kept again (more lines came) takes the place of its
+  // own file, under its first time; under a new name when its sender has
+  // become known.
+  const bool again = picture.picture != 0 && picture.picture == last_picture_;
+  const std::string name = FileName(again ? last_stamp_ : picture.stamp, picture.mode, picture.sender);
   // Unique to this writer, so that two on one folder never share it.
   static std::atomic<unsigned> written{0};
   const fs::path temporary =
@@ -255,17 +264,19 @@ bool PictureArchive::Write(const ArchivedPicture& picture, std::string& error) {
   file.close();
   if (written_out) {
     fs::path target;
-    // The same picture kept again (more lines came) takes the place of its own file.
-    if (picture.picture != 0 && picture.picture == last_picture_) {
+    if (again && name == last_name_) {
       target = last_file_;
       fs::rename(temporary, target, ec);
       if (ec) error = ec.message();
       written_out = !ec;
     } else {
       written_out = Publish(temporary, folder_, name, target, error);
+      if (written_out && again) fs::remove(last_file_, ec);
     }
     if (written_out) {
+      if (!again) last_stamp_ = picture.stamp;
       last_picture_ = picture.picture;
+      last_name_ = name;
       last_file_ = target.string();
     }
   }

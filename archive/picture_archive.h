@@ -1,6 +1,8 @@
 // The archive of received pictures: each one is written at once as a PNG
 // file "YYYY-MM-DD_HHMMSS_<mode>.png" into the archive folder, with the
-// mode, the time and the station's call sign in text chunks. The writing
+// mode, the time and the station's call sign in text chunks; where an FSK
+// ID named its sender, the sender's call sign is in the name
+// ("..._M1_DL1ABC-P.png") and in the text "Sender". The writing
 // runs on a thread of its own, so that neither reception nor the windows
 // ever wait for the disk; a file appears only when it is complete (written
 // to a hidden temporary file, synced, then renamed), and never in place of
@@ -30,8 +32,10 @@ struct ArchivedPicture {
   std::time_t stamp = 0;    // local time in the file name
   std::string mode;         // short name, "M1"
   std::string station;      // the station's call sign
+  std::string sender;       // the sender's call sign, empty when not known
   // Nonzero: the picture's number at reception. The same number as the
-  // picture archived last replaces that file (the picture as it ended).
+  // picture archived last replaces that file (the picture as it ended, or
+  // with its sender now known).
   std::uint64_t picture = 0;
 };
 
@@ -59,17 +63,19 @@ class PictureArchive {
   // Queues a picture and returns at once.
   void Submit(ArchivedPicture picture);
   // The same with a copy of a frame of kFrameBytes.
-  void Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station);
+  void Submit(const BYTE* frame, std::time_t stamp, std::string mode, std::string station, std::string sender = "");
   // The same with a copy of a picture of its own size, top row first.
-  void Submit(const BYTE* bgr, int width, int height, std::time_t stamp, std::string mode, std::string station);
+  void Submit(const BYTE* bgr, int width, int height, std::time_t stamp, std::string mode, std::string station,
+              std::string sender = "");
   // Waits until every picture submitted so far is written or has failed.
   void Flush();
 
   // Runs on the writing thread before each picture (tests: a slow disk).
   void SetBeforeWrite(std::function<void()> hook);
 
-  // "YYYY-MM-DD_HHMMSS_<mode>.png", local time.
-  static std::string FileName(std::time_t stamp, const std::string& mode);
+  // "YYYY-MM-DD_HHMMSS_<mode>.png", local time; with a sender
+  // "YYYY-MM-DD_HHMMSS_<mode>_<sender>.png" (CallSignInFileName).
+  static std::string FileName(std::time_t stamp, const std::string& mode, const std::string& sender = "");
 
  private:
   void Run();
@@ -80,7 +86,9 @@ class PictureArchive {
   const int max_pictures_;
   const Reporter report_;
   bool reported_ = false;  // writing thread only
-  std::uint64_t last_picture_ = 0;  // writing thread only: the picture archived last, and its file
+  std::uint64_t last_picture_ = 0;  // writing thread only: the picture archived last, its time, name and file
+  std::time_t last_stamp_ = 0;
+  std::string last_name_;
   std::string last_file_;
 
   std::mutex mutex_;

@@ -22,10 +22,10 @@ ReceptionArchive::ReceptionArchive(const ArchiveSettings& settings, PictureArchi
     archived.stamp = picture.stamp;
     archived.mode = ArchiveModeName(picture);
     archived.picture = picture.number;
-    {
-      std::lock_guard lock(station_mutex_);
-      archived.station = station_;
-    }
+    std::lock_guard lock(station_mutex_);
+    archived.station = station_;
+    if (archived.picture == named_picture_) archived.sender = named_sender_;
+    last_ = archived;
     archive_.Submit(std::move(archived));
   });
 }
@@ -35,6 +35,16 @@ ReceptionArchive::~ReceptionArchive() { SetReceivedPictureHook({}); }
 void ReceptionArchive::SetStation(const std::string& call_sign) {
   std::lock_guard lock(station_mutex_);
   station_ = call_sign;
+}
+
+void ReceptionArchive::SetSender(std::uint64_t number, const std::string& call) {
+  std::lock_guard lock(station_mutex_);
+  if (number == 0 || call.empty()) return;
+  named_picture_ = number;
+  named_sender_ = call;
+  if (number != last_.picture) return;
+  last_.sender = call;
+  if (active_) archive_.Submit(last_);
 }
 
 }  // namespace korva

@@ -120,10 +120,10 @@ class PictureWriter final : public sstv::Demodulator::Listener {
       ++saved_;
       std::fprintf(stderr, "%s: %d lines -> %s, %s\n", name_.c_str(), lines_, bmp.c_str(), png.c_str());
       if (archive_ != nullptr && box) {
-        archive_->Submit(picture_->Pixels(), std::time(nullptr), sstv::ShortNameOf(mode_), StationCallSign());
+        archive_->Submit(picture_->Pixels(), std::time(nullptr), sstv::ShortNameOf(mode_), StationCallSign(), sender_);
       } else if (archive_ != nullptr) {
         archive_->Submit(native_.bgr.data(), native_.width, native_.height, std::time(nullptr), sstv::ShortNameOf(mode_),
-                         StationCallSign());
+                         StationCallSign(), sender_);
       }
     } else {
       failed_ = true;

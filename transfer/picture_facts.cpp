@@ -15,10 +15,10 @@ std::string ToldMode(const PictureFacts& facts) {
 
 }  // namespace
 
-std::string ReceivedTitle(const std::string& baseTitle, const PictureFacts& facts) {
+std::string ReceivedTitle(const std::string& baseTitle, const PictureFacts& facts, const std::string& sender) {
   const std::string mode = ToldMode(facts);
-  if (mode.empty()) return ReceiveTitle(baseTitle, facts.stamp);
-  return baseTitle + "    ( " + ReceiveStamp(facts.stamp) + ", " + mode + " )";
+  if (mode.empty()) return ReceiveTitle(baseTitle, facts.stamp, sender);
+  return baseTitle + "    ( " + ReceiveStamp(facts.stamp) + ", " + mode + (sender.empty() ? "" : "  de " + sender) + " )";
 }
 
 std::string ArrivingTitle(const std::string& baseTitle, const PictureFacts& facts) {

@@ -17,8 +17,9 @@ struct PictureFacts {
 };
 
 // "<base>    ( 06-Dec-2026 14:05 )", with a told mode "<base>    ( 06-Dec-2026
-// 14:05, PD 120 )".
-std::string ReceivedTitle(const std::string& baseTitle, const PictureFacts& facts);
+// 14:05, PD 120 )", with the sender an FSK ID named "<base>    ( 06-Dec-2026
+// 14:05, PD 120  de DL1ABC )".
+std::string ReceivedTitle(const std::string& baseTitle, const PictureFacts& facts, const std::string& sender = "");
 // While a picture whose mode was told arrives: "<base>    ( PD 120 )".
 std::string ArrivingTitle(const std::string& baseTitle, const PictureFacts& facts);
 // The mode as archive file names carry it ("M1", "PD120"); empty when unknown.

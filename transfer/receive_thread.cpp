@@ -18,6 +18,7 @@
 #include "transfer/fed_picture.h"
 #include "transfer/receive_assembler.h"
 #include "transfer/received_pictures.h"
+#include "transfer/sender_picture.h"
 
 namespace korva {
 
@@ -48,7 +49,10 @@ class PictureSink final : public ReceiveAssembler::Sink {
     Note();
     changed_ = true;
   }
-  void MinLinesReached() override { facts_.stamp = std::time(nullptr); }
+  void MinLinesReached() override {
+    facts_.stamp = std::time(nullptr);
+    SenderPictureBegun(job_.view, number_);
+  }
   void LastLineStored() override { Keep(); }
   void PictureStarted() override { g_fed.Reset(); }
   // A picture from the status channel has begun: its window says its mode
@@ -62,6 +66,7 @@ class PictureSink final : public ReceiveAssembler::Sink {
   // MinLines lines; one kept is kept again if lines came since.
   void Finish() {
     if (kept_ ? changed_ : RxLine > MinLines) Keep();
+    SenderPictureEnded(number_);
   }
 
   const PictureFacts& facts() const { return facts_; }
@@ -74,6 +79,7 @@ class PictureSink final : public ReceiveAssembler::Sink {
   }
   void Keep() {
     PictureReceived(*job_.picture, facts_, number_, g_fed.active() ? &g_fed.Picture() : nullptr);
+    SenderPictureEnded(number_);
     kept_ = true;
     changed_ = false;
   }
@@ -153,7 +159,7 @@ unsigned ReceiveThread(TransferJob* job) {
   }
 
   picture.DiscardRollingFrame();
-  job->view->SetDocumentTitle(ReceivedTitle(job->baseTitle, sink.facts()));
+  job->view->ShowReceiveTitle(sink.facts());
   sink.Finish();
   picture.busy = 0;
   ReceiveRunning = 0;

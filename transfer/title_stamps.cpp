@@ -21,8 +21,8 @@ std::string LocalTime(std::time_t stamp, const char* format) {
 
 std::string ReceiveStamp(std::time_t stamp) { return LocalTime(stamp, "%d-%b-%Y %H:%M"); }
 
-std::string ReceiveTitle(const std::string& baseTitle, std::time_t stamp) {
-  return baseTitle + "    ( " + ReceiveStamp(stamp) + " )";
+std::string ReceiveTitle(const std::string& baseTitle, std::time_t stamp, const std::string& sender) {
+  return baseTitle + "    ( " + ReceiveStamp(stamp) + (sender.empty() ? "" : "  de " + sender) + " )";
 }
 
 std::string TransmitTitle(const std::string& baseTitle, std::time_t stamp) {

@@ -6,6 +6,7 @@
 #include "converter/picture_feed.h"
 #include "converter/receive_handover.h"
 #include "picture/picture.h"
+#include "transfer/sender_picture.h"
 #include "transfer/transmit_thread.h"
 
 namespace korva {
@@ -14,7 +15,27 @@ namespace {
 constexpr int kStopPurges = 3;
 }  // namespace
 
-TransferView::~TransferView() { JoinThread(); }
+TransferView::~TransferView() {
+  JoinThread();
+  ForgetSenderView(this);
+}
+
+void TransferView::ShowReceiveTitle(const PictureFacts& facts) {
+  std::lock_guard lock(title_mutex_);
+  title_facts_ = facts;
+  SetDocumentTitle(ReceivedTitle(job.baseTitle, facts, sender_));
+}
+
+void TransferView::SetSender(const std::string& call) {
+  std::lock_guard lock(title_mutex_);
+  sender_ = call;
+  if (title_facts_.stamp != 0) SetDocumentTitle(ReceivedTitle(job.baseTitle, title_facts_, sender_));
+}
+
+std::string TransferView::Sender() const {
+  std::lock_guard lock(title_mutex_);
+  return sender_;
+}
 
 void TransferView::JoinThread() {
   if (thread_.joinable()) thread_.join();

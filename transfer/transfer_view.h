@@ -9,11 +9,13 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/thread.h"
 #include "platform/types.h"
+#include "transfer/picture_facts.h"
 
 class CPicture;
 class CChildFrame;
@@ -59,6 +61,14 @@ class TransferView {
   std::atomic<float> displayScale{0.0f};
   // Where the progress mark of line `line` begins: y = line x display scale.
   int ProgressMarkTop(int line) const { return static_cast<int>(static_cast<float>(line) * displayScale); }
+
+  // The receive title: the picture's time stamp and, once an FSK ID after
+  // it named one, its sender. The receive thread shows it at its end, the
+  // program again when the sender is heard (sender_picture.h); both under
+  // one lock, so that the title set last is the whole one.
+  void ShowReceiveTitle(const PictureFacts& facts);
+  void SetSender(const std::string& call);
+  std::string Sender() const;
 
   // Command 32771 (TX): switches transmission on, stopping reception and
   // starting the transmit thread, or, while one runs, off again.
@@ -110,6 +120,9 @@ class TransferView {
 
  private:
   std::thread thread_;
+  mutable std::mutex title_mutex_;
+  PictureFacts title_facts_;  // stamp 0: no receive title shown yet
+  std::string sender_;
 };
 
 }  // namespace korva

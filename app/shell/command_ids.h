@@ -92,6 +92,8 @@ inline constexpr int kStationAudio = 32861;  // the software converter's sound c
 inline constexpr int kSendFskId = 32862;     // the call sign as an FSK ID after every picture sent
 inline constexpr int kViewReception = 32863;  // the "Empfang" panel: spectrum, level, tuning
 inline constexpr int kAnyMode = 32864;  // the converter takes a picture in every mode it knows
+inline constexpr int kSenderStation = 32865;  // the station form on the received picture's sender
+inline constexpr int kSenderPicture = 32866;  // the received picture as its sender's "Bild"
 // The modes beyond the box's, which only the program's own converter has,
 // in the modem's order: Robot 36, Robot 72, PD 50 ... PD 290.
 inline constexpr int kModeOtherFirst = 32870;

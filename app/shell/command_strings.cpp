@@ -85,6 +85,10 @@ const std::map<int, std::string_view>& Strings() {
       {kAnyMode, QT_TRANSLATE_NOOP("Command",
                                    "Bilder in jedem Mode empfangen, dessen VIS der Konverter kennt; sonst nur im "
                                    "gewählten\nJeder Mode")},
+      {kSenderStation,
+       QT_TRANSLATE_NOOP("Command", "Die Station, deren FSK-ID nach dem Bild kam, in der Datenbank zeigen\nAbsender")},
+      {kSenderPicture, QT_TRANSLATE_NOOP("Command", "Das empfangene Bild als \"Bild\" des Absenders in der Datenbank "
+                                                    "speichern\nBild des Absenders")},
   };
   return strings;
 }

@@ -32,7 +32,11 @@
 #include "picture/load_mode.h"
 #include "platform/message_box.h"
 #include "sstv/mode_timing.h"
+#include "station/daten.h"
+#include "station/sender_station.h"
+#include "station/station_form.h"
 #include "transfer/reception.h"
+#include "transfer/sender_picture.h"
 
 using namespace korva::cmd;
 using korva::ui::CmdUI;
@@ -121,6 +125,7 @@ int CKORVA32App::ExitInstance() {
   if (converter_) converter_->Stop();
   // With reception over, what still waits for the disk is written.
   archive_.reset();
+  stations_.reset();
   docs_.Recent().Save();
   return code;
 }
@@ -193,6 +198,32 @@ void CKORVA32App::StartArchive() {
 
 void CKORVA32App::UpdateArchiveStation() {
   if (archive_) archive_->SetStation(korva::CallSign);
+}
+
+void CKORVA32App::SenderHeard(const std::string& call) {
+  const std::uint64_t picture = korva::GiveSender(call);
+  if (archive_) archive_->SetSender(picture, call);
+  if (main_frame_) main_frame_->SetSenderStatus(QString::fromStdString(korva::SenderText(call, SenderStation(call))));
+}
+
+std::optional<korva::StationRecord> CKORVA32App::SenderStation(const std::string& call) {
+  if (!stations_) stations_ = std::make_unique<CDaten>();
+  return korva::FindSenderStation(*stations_, call);
+}
+
+void CKORVA32App::OpenSenderStation(const std::string& call) {
+  if (station_template_ == nullptr || call.empty()) return;
+  const std::optional<korva::StationRecord> station = SenderStation(call);
+  CDatenView::OpenOn(*station_template_, settings.window_width, station ? station->callSign : call);
+}
+
+void CKORVA32App::StoreSenderPicture(const std::string& call, const CPicture& picture) {
+  if (call.empty()) return;
+  const std::optional<korva::StationRecord> station = SenderStation(call);
+  const std::string stored = station ? station->callSign : call;
+  korva::StationForm form;
+  form.driveLetter = korva::DriveLetter.empty() ? std::string("C") : korva::DriveLetter;
+  if (korva::StoreStationPicture(form, stored, picture)) OpenSenderStation(stored);
 }
 
 void CKORVA32App::OpenRecentFile(int index) {

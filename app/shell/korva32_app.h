@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/command_line.h"
 #include "app/framework/command_target.h"
 #include "app/framework/doc_manager.h"
 #include "converter/converter_control.h"
+#include "station/station_record.h"
 
 namespace korva {
 class ReceptionArchive;
@@ -23,6 +25,8 @@ class SoftwareConverter;
 
 class CMainFrame;
 class CComPortDlg;
+class CDaten;
+class CPicture;
 class CSlantDlg;
 
 class CKORVA32App : public korva::ConverterControl,
@@ -67,6 +71,17 @@ class CKORVA32App : public korva::ConverterControl,
   // The call sign the archive writes into the pictures follows the station's.
   void UpdateArchiveStation();
 
+  // An FSK ID heard by the program's converter: the picture it follows
+  // takes its sender (window title, archive), and the status bar names the
+  // sender's station.
+  void SenderHeard(const std::string& call);
+  // The station form on the station of a picture's sender (a new entry
+  // with the call sign and today's date when it is not stored).
+  void OpenSenderStation(const std::string& call);
+  // A received picture as the "Bild" of its sender's station; the form
+  // then shows it.
+  void StoreSenderPicture(const std::string& call, const CPicture& picture);
+
  protected:
   // The modes beyond the box's that the modem has; the converter learns the
   // program's choice through its status channel.
@@ -74,6 +89,8 @@ class CKORVA32App : public korva::ConverterControl,
   void ModeSelected(int index, int block) override;
 
  private:
+  // The stored station of a sender (FindSenderStation).
+  std::optional<korva::StationRecord> SenderStation(const std::string& call);
   void RegisterDocumentTypes();
   void RegisterCommands();
   void OpenRecentFile(int index);
@@ -83,6 +100,7 @@ class CKORVA32App : public korva::ConverterControl,
   korva::ui::DocManager docs_;
   korva::CommandLineInfo command_line_;
   std::unique_ptr<korva::ReceptionArchive> archive_;
+  std::unique_ptr<CDaten> stations_;  // for the senders' stations, opened on first use
   std::unique_ptr<korva::ui::SoftwareConverter> converter_;
   bool running_ = false;
   std::unique_ptr<CMainFrame> main_frame_;

@@ -167,6 +167,11 @@ void CMainFrame::BuildStatusBar() {
   converter_pane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(converter_pane_);
   converter_pane_->hide();
+  sender_pane_ = new QLabel(bar);
+  sender_pane_->setObjectName(QStringLiteral("sender"));
+  sender_pane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bar->addWidget(sender_pane_);
+  sender_pane_->hide();
   // Caps, Num and Scroll Lock.
   for (const char* text : {QT_TR_NOOP("UF"), "NUM", QT_TR_NOOP("RF")}) {
     auto* pane = new QLabel(tr(text), bar);
@@ -294,11 +299,17 @@ void CMainFrame::MenuOpened() {
   menu_open_ = true;
   for (QLabel* pane : indicators_) pane->hide();
   converter_pane_->hide();
+  sender_pane_->hide();
 }
 
 void CMainFrame::SetConverterStatus(const QString& text) {
   converter_pane_->setText(text);
   converter_pane_->setVisible(!menu_open_ && !text.isEmpty());
+}
+
+void CMainFrame::SetSenderStatus(const QString& text) {
+  sender_pane_->setText(text);
+  sender_pane_->setVisible(!menu_open_ && !text.isEmpty());
 }
 
 void CMainFrame::MenuClosed() {
@@ -308,6 +319,7 @@ void CMainFrame::MenuClosed() {
     for (QLabel* pane : indicators_) pane->show();
     menu_open_ = false;
     converter_pane_->setVisible(!converter_pane_->text().isEmpty());
+    sender_pane_->setVisible(!sender_pane_->text().isEmpty());
   });
 }
 

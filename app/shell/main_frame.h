@@ -57,6 +57,10 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   void SetConverterStatus(const QString& text);
   // The "Empfang" panel (from Create on).
   korva::ui::ReceptionDock* Reception() const { return reception_; }
+  // The pane that names the sender of the picture received last, with its
+  // station where the station list has it (hidden while empty).
+  QLabel* SenderPane() const { return sender_pane_; }
+  void SetSenderStatus(const QString& text);
 
   // The timer tick (300 ms and every minute): restarts reception when due,
   // brings the date pane up to date.
@@ -107,6 +111,7 @@ class CMainFrame : public QMainWindow, public korva::ui::CommandTarget {
   QLabel* date_pane_ = nullptr;
   QLabel* converter_pane_ = nullptr;
   korva::ui::ReceptionDock* reception_ = nullptr;
+  QLabel* sender_pane_ = nullptr;
   QTimer* restart_timer_ = nullptr;
   QTimer* minute_timer_ = nullptr;
   QTimer* idle_timer_ = nullptr;

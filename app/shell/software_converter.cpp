@@ -76,6 +76,11 @@ SoftwareConverter::SoftwareConverter(CKORVA32App& app, bool forced, std::vector<
     TellMode(app_.current_mode);
   });
   connect(&status_, &StatusReader::Closed, this, [] { PictureFeedOpen = false; });
+  connect(&status_, &StatusReader::MessageReceived, this, [this](const status::Message& message) {
+    if (message.kind != status::kCallKind) return;
+    const std::string call = status::HeardCallSignFrom(message).sign;
+    if (!call.empty()) app_.SenderHeard(call);
+  });
 }
 
 void SoftwareConverter::CloseStatus() {

@@ -182,6 +182,15 @@ void CDatenView::OpenOrActivate(korva::ui::DocTemplate& stationTemplate, int& wi
 
 bool CDatenView::WindowOpen() { return g_window_open; }
 
+CDatenView* CDatenView::OpenOn(korva::ui::DocTemplate& stationTemplate, int& windowWidth, const std::string& callSign) {
+  OpenOrActivate(stationTemplate, windowWidth);
+  auto* view = g_frame != nullptr ? dynamic_cast<CDatenView*>(g_frame->GetActiveView()) : nullptr;
+  if (view == nullptr) return nullptr;
+  SetField(view->call_sign_, callSign, kCallSignLimit);
+  view->OnKillFocusCallSign();
+  return view;
+}
+
 void CDatenView::OnInitialUpdate() {
   korva::ShowWaitCursor();
   const std::string title = form_.Title();  // makes and opens the recordset

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 
 #include <array>
+#include <string>
 
 #include "app/framework/view.h"
 #include "station/station_form.h"
@@ -33,6 +34,10 @@ class CDatenView : public korva::ui::View {
   // says) or brings the open one to the front.
   static void OpenOrActivate(korva::ui::DocTemplate& stationTemplate, int& windowWidth);
   static bool WindowOpen();
+  // The same, then the form shows the station of `callSign` as leaving
+  // the call-sign field after typing it would: the stored station, or a new
+  // one with today's date.
+  static CDatenView* OpenOn(korva::ui::DocTemplate& stationTemplate, int& windowWidth, const std::string& callSign);
 
   void OnInitialUpdate() override;
   void OnActivateView(bool activate, korva::ui::View* activated, korva::ui::View* deactivated) override;

@@ -656,6 +656,18 @@ Any mode</translation>
         <source>Sendet in diesem Mode; ihn kennt nur der eigene Software-Konverter.</source>
         <translation>Sends in this mode; only the program's own software converter knows it.</translation>
     </message>
+    <message>
+        <source>Die Station, deren FSK-ID nach dem Bild kam, in der Datenbank zeigen
+Absender</source>
+        <translation>Show the station whose FSK ID followed the picture in the database
+Sender</translation>
+    </message>
+    <message>
+        <source>Das empfangene Bild als &quot;Bild&quot; des Absenders in der Datenbank speichern
+Bild des Absenders</source>
+        <translation>Store the received picture as the sender&apos;s &quot;Picture&quot; in the database
+Sender&apos;s Picture</translation>
+    </message>
 </context>
 <context>
     <name>ConverterQueries</name>
@@ -1076,6 +1088,14 @@ Any mode</translation>
     <message>
         <source>&amp;Jeden Mode empfangen</source>
         <translation>Receive &amp;any mode</translation>
+    </message>
+    <message>
+        <source>Station des Absenders...</source>
+        <translation>Sender&apos;s Station...</translation>
+    </message>
+    <message>
+        <source>Bild beim Absender speichern</source>
+        <translation>Store Picture with Sender</translation>
     </message>
 </context>
 <context>

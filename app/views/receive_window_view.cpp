@@ -20,6 +20,15 @@ ReceiveWindowView::ReceiveWindowView() {
   });
   On(cmd::kQrm, [this] { OnQrm(); });
   OnUpdateUI(cmd::kQrm, [this](CmdUI& cmd) { cmd.Enable(QrmEnabled()); });
+  On(cmd::kSenderStation, [this] {
+    if (CKORVA32App* app = TheApp()) app->OpenSenderStation(Sender());
+  });
+  On(cmd::kSenderPicture, [this] {
+    if (CKORVA32App* app = TheApp()) app->StoreSenderPicture(Sender(), Picture());
+  });
+  for (int id : {cmd::kSenderStation, cmd::kSenderPicture}) {
+    OnUpdateUI(id, [this](CmdUI& cmd) { cmd.Enable(!Sender().empty()); });
+  }
 }
 
 ReceiveWindowView::~ReceiveWindowView() { JoinThread(); }

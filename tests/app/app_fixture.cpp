@@ -97,7 +97,7 @@ void AppFixture::TearDown() {
   converter_.reset();
   bare_.reset();
   for (int n = 1; n <= 4; ++n) ::unsetenv(("KORVA_COM" + std::to_string(n)).c_str());
-  ::unsetenv("XDG_PICTURES_DIR");
+  for (const char* name : {"XDG_PICTURES_DIR", "XDG_DATA_HOME", "ODBCSYSINI", "ODBCINI"}) ::unsetenv(name);
   if (runtime_dir_) ::setenv("XDG_RUNTIME_DIR", runtime_dir_->c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");
   if (asan_options_) ::setenv("ASAN_OPTIONS", asan_options_->c_str(), 1);
@@ -113,6 +113,13 @@ void AppFixture::UseConverter(const std::vector<std::string>& args) {
   converter_ = std::make_unique<ConverterProcess>(all, dir_ / "converter.log");
   ASSERT_FALSE(converter_->port().empty());
   for (int n = 1; n <= 4; ++n) ::setenv(("KORVA_COM" + std::to_string(n)).c_str(), converter_->port().c_str(), 1);
+}
+
+void AppFixture::UseScratchStationList() {
+  ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  ::setenv("ODBCSYSINI", dir_.path().c_str(), 1);
+  ::setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
+  WriteProfileString("Drives", "C", dir_.path().c_str());
 }
 
 void AppFixture::UseBarePort() {

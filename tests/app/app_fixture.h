@@ -59,6 +59,9 @@ class AppFixture : public testing::Test {
   void UseBarePort();
   // A profile that needs no dialogs at start: call sign and port set.
   void WriteReadyProfile();
+  // The station list: the embedded default in the scratch folder, no ODBC
+  // data source, and drive C there too.
+  void UseScratchStationList();
 
   // Starts the program as its main() does; false when start-up failed.
   bool Start();

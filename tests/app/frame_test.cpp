@@ -111,7 +111,8 @@ TEST_F(FrameTest, DocumentMenuHasTheCommandsInOrderAndGetsTheTipEntryOnce) {
             "E&instellungen: C&OM Port=130 - &Schraeglauf=32801 Soundkarte und &PTT...=32861 - Config=32808 - "
             "Empfangene Bilder &archivieren=32860\n"
             "Schrift: Color=32817 Winkel=32818\n"
-            "CALL: Rufzeichen=32847 Schriftfarbe=32848 Schattenfarbe=32850 - Rufzeichen als FSK-ID senden=32862\n"
+            "CALL: Rufzeichen=32847 Schriftfarbe=32848 Schattenfarbe=32850 - Rufzeichen als FSK-ID senden=32862 - "
+            "Station des Absenders...=32865 Bild beim Absender speichern=32866\n"
             "&Hilfe: &Hilfethemen=57667 - Inf&o über KORVA32...=57664\n");
   QMenu* help = Popup(Frame().menuBar(), "&Hilfe");
   ASSERT_NE(help, nullptr);

@@ -29,23 +29,13 @@ class StationWindowTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    // The embedded default in the scratch folder, no ODBC data source, and
-    // drive C there too.
-    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    ::setenv("ODBCSYSINI", dir_.path().c_str(), 1);
-    ::setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
     UseBarePort();
     WriteReadyProfile();
-    WriteProfileString("Drives", "C", dir_.path().c_str());
+    UseScratchStationList();
     std::filesystem::create_directories(dir_ / "TQBILDER");
     ASSERT_TRUE(Start());
     Execute(cmd::kReceive);  // no receive window comes between
   }
-  void TearDown() override {
-    AppFixture::TearDown();
-    for (const char* name : {"XDG_DATA_HOME", "ODBCSYSINI", "ODBCINI"}) ::unsetenv(name);
-  }
-
   CDatenView* Form() const {
     for (CChildFrame* frame : Windows()) {
       if (auto* view = dynamic_cast<CDatenView*>(frame->GetActiveView())) return view;

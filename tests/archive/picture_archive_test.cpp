@@ -199,6 +199,29 @@ TEST(PictureArchive, APictureKeptAgainReplacesItsOwnFileOnly) {
   EXPECT_EQ(ArchivedFrame(dir.path() / twin), PatternFrame(3));
 }
 
+TEST(PictureArchive, APictureWhoseSenderBecomesKnownTakesANameWithItAndCountsForTheLimit) {
+  ScratchDir dir;
+  PictureArchive archive(dir.path().string(), 2, {});
+  archive.Submit(Picture(1, kNoon, 7));
+  ArchivedPicture named = Picture(1, kNoon, 7);
+  named.sender = "DL1ABC/P";
+  archive.Submit(named);
+  named.frame = PatternFrame(2);  // more lines came
+  archive.Submit(named);
+  archive.Flush();
+  const std::string name = PictureArchive::FileName(kNoon, "M2", "DL1ABC/P");
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_M2_DL1ABC-P\.png)"))) << name;
+  ASSERT_EQ(Files(dir.path()), std::vector<std::string>{name});
+  EXPECT_EQ(ArchivedFrame(dir.path() / name), PatternFrame(2));
+  EXPECT_EQ(QImage(QString::fromStdString(dir / name)).text(QStringLiteral("Sender")), QStringLiteral("DL1ABC/P"));
+
+  archive.Submit(Picture(3, kNoon + 60, 8));
+  archive.Submit(Picture(4, kNoon + 120, 9));
+  archive.Flush();
+  EXPECT_EQ(Files(dir.path()),
+            (std::vector<std::string>{PictureArchive::FileName(kNoon + 60, "M2"), PictureArchive::FileName(kNoon + 120, "M2")}));
+}
+
 // The program and korva receive --archive on one folder, at the same moment.
 TEST(PictureArchive, TwoWritersOnOneFolderNeverReplaceEachOthersPictures) {
   ScratchDir dir;

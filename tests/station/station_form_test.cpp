@@ -12,6 +12,7 @@
 #include "picture/save.h"
 #include "platform/profile.h"
 #include "station/daten.h"
+#include "station/sender_station.h"
 #include "station_fixture.h"
 
 namespace korva::test {
@@ -158,6 +159,25 @@ TEST_F(StationFormTest, AServerStoppedMidSessionGivesAMessageAndServesAgainWhenB
   form_.Save();
   EXPECT_TRUE(boxes_.texts().empty());
   EXPECT_EQ(Stored(club, "Name"), std::vector<std::string>{"Hans Meier"});
+}
+
+// The sender of a picture, looked up as the form looks stations up: under
+// its call sign, or the longest part of one with a prefix or suffix.
+TEST_F(StationFormTest, ASendersStationIsFoundWithOrWithoutItsSuffixAndNamedInTheStatusBar) {
+  form_.fields = {"DL1ABC", "Hans", "", "", "", "Berlin", "", ""};
+  form_.Save();
+  CDaten set;
+  for (const char* call : {"DL1ABC", "DL1ABC/P", "EA8/DL1ABC"}) {
+    const std::optional<StationRecord> station = FindSenderStation(set, call);
+    ASSERT_TRUE(station) << call;
+    EXPECT_EQ(SenderText(call, station), std::string("de ") + call + ": Hans, Berlin");
+  }
+  EXPECT_FALSE(FindSenderStation(set, "DK0XY/P"));
+  EXPECT_EQ(SenderText("DK0XY/P", std::nullopt), "de DK0XY/P");
+  StationRecord nameless;
+  nameless.qth = "Kiel";
+  EXPECT_EQ(SenderText("DK0XY", nameless), "de DK0XY: Kiel");
+  EXPECT_TRUE(boxes_.texts().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "picture/frame.h"
 #include "transfer/received_pictures.h"
 #include "transfer/reception.h"
+#include "transfer/sender_picture.h"
 
 namespace korva::test {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(ReceivedPictureTest, APictureKeepsTheModeItCameInNotTheOneSelectedAfterIt
   SwitchReceptionOff();
   ASSERT_EQ(Kept().size(), 1u);
   EXPECT_EQ(Kept()[0].first, kM1);
+}
+
+// An FSK ID names the picture it follows: the one being received or just
+// ended, once, and not one that ended long before.
+TEST_F(ReceivedPictureTest, AnFskIdNamesThePictureItFollowsOnce) {
+  ASSERT_TRUE(ReceiveFromTheTest(kM1));
+  peer_->Send(Bytes{0xFF} + Lines(256, 0x50));
+  ASSERT_TRUE(WaitFor([&] { return Frames().size() == 1; }));
+  EXPECT_EQ(GiveSender("DL1ABC/P"), Kept()[0].second);
+  EXPECT_EQ(GiveSender("DK0XY"), 0u);
+  peer_->Send(Bytes{0xFF});  // the next picture ends it: its title names the sender
+  ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 2 && windows_[0]->Picture().busy == 0; }));
+  ASSERT_FALSE(windows_[0]->record.Titles().empty());
+  EXPECT_TRUE(windows_[0]->record.Titles().back().ends_with("  de DL1ABC/P )")) << windows_[0]->record.Titles().back();
+
+  // An ID heard after the picture has ended: its title is shown again.
+  ReceiveWindow& second = *windows_[1];
+  peer_->Send(Lines(256, 0x60) + Bytes{0xFF});
+  ASSERT_TRUE(RunTimerUntil([&] { return windows_.size() == 3 && second.Picture().busy == 0; }));
+  EXPECT_EQ(GiveSender("DK0XY", SenderClock::now() + kSenderAfterPicture + std::chrono::seconds(1)), 0u);
+  const std::size_t titles = second.record.Titles().size();
+  EXPECT_EQ(GiveSender("DK0XY"), Kept()[1].second);
+  ASSERT_EQ(second.record.Titles().size(), titles + 1);
+  EXPECT_TRUE(second.record.Titles().back().ends_with("  de DK0XY )")) << second.record.Titles().back();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
 TEST(TitleStamps, ReceiveAndTransmitStamps) {
   const std::time_t stamp = LocalTime(2026, 12, 6, 14, 5);
   EXPECT_EQ(ReceiveTitle("Receive_3", stamp), "Receive_3    ( 06-Dec-2026 14:05 )");
+  EXPECT_EQ(ReceiveTitle("Receive_3", stamp, "DL1ABC/P"), "Receive_3    ( 06-Dec-2026 14:05  de DL1ABC/P )");
   EXPECT_EQ(TransmitTitle("KORVA_1", stamp), "KORVA_1  TX  14:05");
   EXPECT_EQ(ReceiveTitle("", LocalTime(2027, 3, 1, 0, 0)), "    ( 01-Mar-2027 00:00 )");
 }
