@@ -41,7 +41,8 @@ const Command kCommands[] = {
      "(default B). Ctrl+C stops the transmission and tells the converter so. Ends with 1 when\n"
      "the transmission failed (\"Tx Error !!\": the port, or a converter that could not go on).",
      RunSend},
-    {"receive", "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]",
+    {"receive",
+     "receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR] [--status PATH]",
      "receive pictures from the converter into BMP files",
      "Switches the converter to MODE and to receiving, and writes each picture into DIR as\n"
      "Receive_<n>.bmp, passing over numbers in use, as soon as its last line is in, or when the\n"
@@ -49,7 +50,10 @@ const Command kCommands[] = {
      "a picture that more lines still come into is written again.\n"
      "Stops after N pictures, or on Ctrl+C (keeping a picture in progress that is long\n"
      "enough); reception is then switched off. --archive DIR: each picture also goes into DIR\n"
-     "as the program archives it (YYYY-MM-DD_HHMMSS_<mode>.png; the profile's \"MaxBilder\").",
+     "as the program archives it (YYYY-MM-DD_HHMMSS_<mode>.png; the profile's \"MaxBilder\").\n"
+     "--status PATH: the converter's status channel; an FSK ID it heard after a picture names\n"
+     "the sender in the output and the files (Receive_<n>_DL1ABC-P.bmp), and the last picture\n"
+     "waits a few seconds for it.",
      RunReceive},
     {"encode", "encode PICTURE --mode MODE -o OUT.wav [--rate HZ] [--fsk-id CALL|none]", "turn a picture into SSTV audio",
      "Reads PICTURE as korva frame does (any format the program opens, fitted into the frame)\n"

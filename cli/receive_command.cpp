@@ -1,5 +1,6 @@
-// korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR]
+// korva receive --mode MODE [--port COMn|--device PATH] --out DIR [--pictures N] [--archive DIR] [--status PATH]
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,13 +12,17 @@
 #include "cli/commands.h"
 #include "cli/converter_port.h"
 #include "cli/receive_names.h"
+#include "cli/status_listener.h"
 #include "converter/converter_control.h"
+#include "converter/fsk_id_messages.h"
 #include "converter/process_values.h"
 #include "converter/settings.h"
 #include "picture/picture.h"
 #include "picture/save.h"
+#include "sstv/fsk_id.h"
 #include "transfer/receive_view.h"
 #include "transfer/reception.h"
+#include "transfer/sender_picture.h"
 #include "transfer/title_stamps.h"
 
 namespace korva::cli {
@@ -47,13 +52,14 @@ class ReceiveWindow final : public CReceiveView {
   void ActivateFrame(CChildFrame*, ShowCommand) override {}
 
   const std::string& Name() const { return job.baseTitle; }
-  std::string Title() const { return ReceiveTitle(job.baseTitle, stamp_); }
+  std::string Title() const { return ReceiveTitle(job.baseTitle, stamp_, Sender()); }
   int Lines() const { return lines_; }
   // The last line has come since this was asked last.
   bool TakeComplete() { return complete_.exchange(false); }
   // Lines have come since the picture was written last.
   bool TakeChanged() { return changed_.exchange(false); }
   bool written = false;
+  std::string file;  // where it was written
 
  private:
   CPicture picture_;
@@ -75,6 +81,7 @@ int RunReceive(Arguments& arguments) {
           .value_or(0);
   const std::optional<ArchiveSettings> archiving = TakeArchive(arguments);
   const std::string port = TakePortName(arguments);
+  const std::optional<std::string> status_path = arguments.TakeValue("status");
   arguments.TakePositionals(0);
 
   std::error_code error;
@@ -94,6 +101,11 @@ int RunReceive(Arguments& arguments) {
     archive->SetStation(StationCallSign());
   }
 
+  // The converter's status channel tells the FSK IDs heard: each names the
+  // picture it follows, in its file's name too.
+  StatusListener status(status_path.value_or(""));
+  const auto id_wait = std::chrono::duration<double>(sstv::FskIdSeconds(sstv::kFskIdMaxTaken) + 1.0);
+
   WindowNames names(FullPath(*out));
   std::unique_ptr<ReceiveWindow> current;
   int saved = 0;
@@ -102,13 +114,17 @@ int RunReceive(Arguments& arguments) {
   // A window's picture is written as soon as its last line is in, and again
   // when more lines came into it by the time its thread ends: one file a
   // picture, as it ended.
+  // Named after its sender once an FSK ID told it: the file of that name
+  // takes the place of the one without.
   auto save = [&](ReceiveWindow& window) {
-    if (!window.TakeChanged() && window.written) return;
-    const std::string file = names.File(window.Name());
+    const std::string file = names.File(window.Name(), window.Sender());
+    if (!window.TakeChanged() && window.written && file == window.file) return;
     {
       const auto lock = window.Picture().LockFrame();
       if (!SavePicture(window.Picture(), file)) return;
     }
+    if (!window.file.empty() && window.file != file) std::filesystem::remove(window.file, error);
+    window.file = file;
     progress.Finish();
     std::fprintf(stderr, "%s -> %s\n", window.Title().c_str(), file.c_str());
     if (!window.written) ++saved;
@@ -116,11 +132,9 @@ int RunReceive(Arguments& arguments) {
   };
   // The timer opens a new window when the thread has ended with its picture
   // complete: that picture is written, and the new window takes the next.
+  // The last one stays, for the FSK ID after it.
   auto open_window = [&] {
-    if (current) {
-      save(*current);
-      current.reset();
-    }
+    if (current) save(*current);
     if (enough()) {
       ReceiveRunning = 0;  // no window, no thread
       return;
@@ -132,9 +146,25 @@ int RunReceive(Arguments& arguments) {
   ConverterControl control;
   control.OnMode(mode);
   control.OnReceive();  // on
-  for (int tick = 0; !StopRequested() && !enough(); ++tick) {
+  std::optional<std::chrono::steady_clock::time_point> all_in;
+  for (int tick = 0; !StopRequested(); ++tick) {
+    for (const status::Message& message : status.Take()) {
+      if (message.kind != status::kCallKind) continue;
+      const std::string call = status::HeardCallSignFrom(message).sign;
+      const std::uint64_t picture = GiveSender(call);
+      if (archive) archive->SetSender(picture, call);
+      if (picture != 0 && current && current->written) save(*current);
+    }
     if (current && current->TakeComplete()) save(*current);
-    if (enough()) break;
+    if (enough()) {
+      // The FSK ID that may follow the last picture has its time first.
+      if (!status.connected() || !current || !current->Sender().empty()) break;
+      const auto now = std::chrono::steady_clock::now();
+      if (!all_in) all_in = now;
+      if (now - *all_in > id_wait) break;
+      Tick();
+      continue;
+    }
     if (tick % kRestartTicks == 0) RestartReception(open_window);
     if (current && current->Lines() > 0) {
       progress.Show(current->Name() + ": line " + std::to_string(current->Lines()) + " of 256");

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "converter/modes.h"
@@ -184,6 +187,27 @@ TEST_F(EndToEnd, APictureIsKeptAsSoonAsItsLastLineIsIn) {
   ASSERT_EQ(archived.size(), 1u);
   EXPECT_EQ(CommandOutput("convert '" + archived[0].string() + "' -depth 8 rgb:-"),
             CommandOutput("convert '" + dir_ / "rx/Receive_1.bmp" + "' -depth 8 rgb:-"));
+}
+
+// A picture with an FSK ID after it: the converter's status channel names
+// its sender, in the output, the file and the archive.
+TEST_F(EndToEnd, AnFskIdAfterThePictureNamesItsSender) {
+  ASSERT_TRUE(sim::WritePicture(dir_ / "picture.bmp", BlockPicture(false)));
+  const std::string encode = "cd '" + dir_.path().string() + "' && " + kKorva +
+                             " encode picture.bmp --mode M1 -o air.wav --fsk-id DL1ABC/P >/dev/null 2>&1";
+  ASSERT_EQ(std::system(encode.c_str()), 0);
+  StartConverter({"--fast", "--wav-in", dir_ / "air.wav", "--status", dir_ / "status"});
+  const auto [received, err] = Korva({"receive", "--mode", "M1", "--device", Port(), "--out", dir_ / "rx", "--pictures",
+                                      "1", "--status", dir_ / "status", "--archive", dir_ / "archive"});
+  ASSERT_EQ(received, 0) << err << ConverterLog();
+  EXPECT_TRUE(std::regex_search(err, std::regex(R"(Receive_1    \( .+  de DL1ABC/P \) -> .*Receive_1_DL1ABC-P\.bmp)")))
+      << err;
+  EXPECT_TRUE(fs::exists(dir_ / "rx/Receive_1_DL1ABC-P.bmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "rx/Receive_1.bmp"));
+  std::vector<std::string> archived;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "archive")) archived.push_back(entry.path().filename());
+  ASSERT_EQ(archived.size(), 1u);
+  EXPECT_TRUE(archived[0].ends_with("_M1_DL1ABC-P.png")) << archived[0];
 }
 
 TEST_F(EndToEnd, CommandLinesThatCannotWorkAreRefused) {
