@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "converter/process_values.h"
+#include "sstv/mode_timing.h"
+#include "transfer/picture_facts.h"
 #include "transfer/title_stamps.h"
 #include "transfer/window_flags.h"
 
@@ -27,6 +29,9 @@ TEST(TitleStamps, ReceiveAndTransmitStamps) {
   const std::time_t stamp = LocalTime(2026, 12, 6, 14, 5);
   EXPECT_EQ(ReceiveTitle("Receive_3", stamp), "Receive_3    ( 06-Dec-2026 14:05 )");
   EXPECT_EQ(ReceiveTitle("Receive_3", stamp, "DL1ABC/P"), "Receive_3    ( 06-Dec-2026 14:05  de DL1ABC/P )");
+  const PictureFacts told{stamp, sstv::kPd120, true};
+  EXPECT_EQ(ReceivedTitle("Receive_3", told), "Receive_3    ( 06-Dec-2026 14:05, PD 120 )");
+  EXPECT_EQ(ReceivedTitle("Receive_3", told, "DL1ABC/P"), "Receive_3    ( 06-Dec-2026 14:05, PD 120  de DL1ABC/P )");
   EXPECT_EQ(TransmitTitle("KORVA_1", stamp), "KORVA_1  TX  14:05");
   EXPECT_EQ(ReceiveTitle("", LocalTime(2027, 3, 1, 0, 0)), "    ( 01-Mar-2027 00:00 )");
 }
