@@ -89,7 +89,8 @@ double SnrOfQuality(double quality) {
 // their own length from sample to sample in a clear signal (0), longer
 // the weaker it is (the eye takes a softer picture over a noisy one).
 double SpanMsFor(double snr_db) {
-  if (snr_db >= 15) return 0;
+  if (snr_db >= 25) return 0;
+  if (snr_db >= 15) return 0.6 * (25 - snr_db) / 10;
   if (snr_db >= 10) return 0.6 + (15 - snr_db) * 0.08;
   return std::min(4.0, 1.0 + (10 - snr_db) * 0.12);
 }

@@ -123,7 +123,7 @@ TEST(SstvWeakSignal, WeakSignalsStillGivePictures) {
     double psnr;
   };
   const Case cases[] = {
-      {kModeM1, {10, 0}, 29},      {kModeM1, {0, 50}, 21},   {kModeM1, {-3, 0}, 14},
+      {kModeM1, {20, 0}, 37.5},     {kModeM1, {10, 0}, 29},   {kModeM1, {0, 50}, 21},   {kModeM1, {-3, 0}, 14},
       {kS1, {3, -100}, 25},        {kS1, {0, 0}, 21},        {sstv::kPd50, {0, 150}, 17},
   };
   for (const Case& c : cases) {
