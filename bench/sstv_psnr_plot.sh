@@ -22,20 +22,23 @@ awk -F, -v dir="$data" '
     if (snr + 0 < 90) print snr, psnr > (dir "/" part[2] ".dat")
   }' "$csv"
 
-# QSSTV 9.5.8, M1 and S1 (S1 with its 3-pixel shift in), 48 kHz, no picture below 0 dB.
+# QSSTV 9.5.8 (Auto Slant on), M1 and S1 as it shows them, each at its own
+# 320 x 256 against the picture sent, on the benchmark's files (seed 27).
 cat > "$data/qsstv_m1.dat" <<'END'
-20 32.1
-10 26.3
-5 21.9
-2 19.1
-0 16.5
+20 33.1
+10 24.1
+6 20.4
+3 17.7
+0 14.5
+-3 10.3
 END
 cat > "$data/qsstv_s1.dat" <<'END'
-20 25.5
-10 22.8
-5 20.3
-2 18.2
-0 15.9
+20 26.2
+10 21.6
+6 19.4
+3 15.4
+0 13.8
+-3 10.2
 END
 
 for mode in M1 S1 PD120; do sort -n "$data/$mode.dat" -o "$data/$mode.dat"; done
