@@ -157,7 +157,8 @@ compgen -G "$XDG_PICTURES_DIR/KORVA32/*.png" >/dev/null || { cat korva32.log; fa
 
 # The file manager's "open with" while it runs: a second korva32 hands the
 # picture over and ends; the picture window it opens is sent (Betrieb, TX)
-# and a recording of the radio's audio is decoded again.
+# and a recording of the radio's audio is decoded again, named by the
+# station's FSK ID after the picture.
 korva32 --open photo.jpg || fail "a second korva32 did not hand its file over"
 parecord --file-format=wav --rate=48000 --channels=1 on-air-sent.wav &
 recorder=$!
@@ -180,7 +181,7 @@ sleep 1
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
 korva decode on-air-sent.wav --out decoded >decode.log 2>&1 || { cat decode.log; fail "korva decode"; }
-[ -f decoded/Receive_1.bmp ] || { cat decode.log; fail "the picture sent on the air did not decode"; }
+[ -f decoded/Receive_1_DEMO.bmp ] || { cat decode.log; fail "the picture sent on the air did not decode with the station's FSK ID"; }
 
 kill -TERM "$korva_pid"
 status=0
