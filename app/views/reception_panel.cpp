@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/views/level_bar.h"
-#include "app/views/spectrum_view.h"
+#include "app/views/frequency_view.h"
 
 namespace korva::ui {
 
@@ -26,7 +26,7 @@ QString Signed(double value) {
 ReceptionPanel::ReceptionPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("reception"));
   content_ = new QWidget(this);
-  spectrum_ = new SpectrumView(content_);
+  spectrum_ = new FrequencyView(content_);
   level_ = new LevelBar(content_);
   level_figure_ = new QLabel(content_);
   level_figure_->setMinimumWidth(level_figure_->fontMetrics().horizontalAdvance(QStringLiteral("-100 dB")));

@@ -17,7 +17,7 @@ class QPushButton;
 namespace korva::ui {
 
 class LevelBar;
-class SpectrumView;
+class FrequencyView;
 
 class ReceptionPanel : public QWidget {
   Q_OBJECT
@@ -32,7 +32,7 @@ class ReceptionPanel : public QWidget {
   // with that line meanwhile.
   void SetUnavailable(const QString& why);
 
-  SpectrumView* Spectrum() const { return spectrum_; }
+  FrequencyView* Spectrum() const { return spectrum_; }
   LevelBar* Level() const { return level_; }
   QPushButton* StartButton() const { return start_; }
   QLabel* Reason() const { return reason_; }
@@ -47,7 +47,7 @@ class ReceptionPanel : public QWidget {
   void ClearFigures();
   void UpdateStartButton();
 
-  SpectrumView* spectrum_;
+  FrequencyView* spectrum_;
   LevelBar* level_;
   QLabel* level_figure_;
   QLabel* figures_;

@@ -27,7 +27,7 @@
 #include "app/shell/reception_dock.h"
 #include "app/views/level_bar.h"
 #include "app/views/reception_panel.h"
-#include "app/views/spectrum_view.h"
+#include "app/views/frequency_view.h"
 #include "app_fixture.h"
 #include "converter/modes.h"
 #include "converter/process_values.h"
@@ -44,7 +44,7 @@ std::vector<std::string> RecordedStream() {
 }
 
 // The topmost pixel of the spectrum's curve.
-int PeakColumn(ui::SpectrumView& view) {
+int PeakColumn(ui::FrequencyView& view) {
   const QImage image = view.grab().toImage();
   const QRect area = view.SpectrumArea();
   for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -107,13 +107,13 @@ TEST(ReceptionPanel, ShowsARecordedStreamAndSendsTheStart) {
   ASSERT_TRUE(WaitFor([&] { return panel.StartButton()->isEnabled(); }));
   EXPECT_TRUE(panel.Reason()->isHidden());
 
-  ui::SpectrumView& spectrum = *panel.Spectrum();
+  ui::FrequencyView& spectrum = *panel.Spectrum();
   QImage before;
   for (std::size_t i = 2; i < stream.size(); ++i) {
     converter.Say(stream[i]);
     ASSERT_TRUE(WaitFor([&] { return tunings == static_cast<int>(i) - 1; }));
     const QImage now = spectrum.Waterfall();
-    ASSERT_EQ(now.height(), ui::SpectrumView::kHistory);
+    ASSERT_EQ(now.height(), ui::FrequencyView::kHistory);
     if (!before.isNull()) {
       EXPECT_EQ(now.copy(0, 1, now.width(), now.height() - 1), before.copy(0, 0, now.width(), now.height() - 1))
           << "report " << i << ": the waterfall moves down a row";

@@ -1,4 +1,4 @@
-#include "app/views/spectrum_view.h"
+#include "app/views/frequency_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,13 +42,13 @@ constexpr double kDeepestFloorDb = 60;
 
 }  // namespace
 
-SpectrumView::SpectrumView(QWidget* parent) : QWidget(parent) {
+FrequencyView::FrequencyView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("spectrum"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   Clear();
 }
 
-void SpectrumView::Clear() {
+void FrequencyView::Clear() {
   db_.clear();
   bin_hz_ = 0;
   have_floor_ = false;
@@ -56,7 +56,7 @@ void SpectrumView::Clear() {
   update();
 }
 
-void SpectrumView::AddSpectrum(const std::vector<float>& db, double bin_hz) {
+void FrequencyView::AddSpectrum(const std::vector<float>& db, double bin_hz) {
   if (!(bin_hz > 0) || db.empty()) return;
   const auto bins =
       static_cast<std::size_t>(std::min<double>(static_cast<double>(db.size()), std::ceil(kTopHz / bin_hz)));
@@ -70,7 +70,7 @@ void SpectrumView::AddSpectrum(const std::vector<float>& db, double bin_hz) {
   update();
 }
 
-void SpectrumView::AddWaterfallRow() {
+void FrequencyView::AddWaterfallRow() {
   std::vector<float> sorted = db_;
   const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(kFloorQuantile * static_cast<double>(sorted.size()));
   std::nth_element(sorted.begin(), at, sorted.end());
@@ -84,22 +84,22 @@ void SpectrumView::AddWaterfallRow() {
   for (std::size_t k = 0; k < db_.size(); ++k) row[k] = WaterfallColour((db_[k] - floor_db_) / kWaterfallRangeDb);
 }
 
-QRect SpectrumView::SpectrumArea() const {
+QRect FrequencyView::SpectrumArea() const {
   const int top = fontMetrics().height() + 2;  // the markers' labels
   return QRect(0, top, width(), std::max(1, height() * 45 / 100 - top));
 }
 
-QRect SpectrumView::WaterfallArea() const {
+QRect FrequencyView::WaterfallArea() const {
   const QRect spectrum = SpectrumArea();
   return QRect(0, spectrum.bottom() + 2, width(), std::max(1, height() - spectrum.bottom() - 2));
 }
 
-double SpectrumView::XOfHz(double hz) const {
+double FrequencyView::XOfHz(double hz) const {
   const QRect area = SpectrumArea();
   return area.left() + hz / kTopHz * area.width();
 }
 
-void SpectrumView::paintEvent(QPaintEvent*) {
+void FrequencyView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
   const QRect spectrum = SpectrumArea();

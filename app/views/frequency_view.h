@@ -13,7 +13,7 @@
 
 namespace korva::ui {
 
-class SpectrumView : public QWidget {
+class FrequencyView : public QWidget {
   Q_OBJECT
 
  public:
@@ -27,7 +27,7 @@ class SpectrumView : public QWidget {
   // The waterfall's colours span this much above the noise floor.
   static constexpr double kWaterfallRangeDb = 50;
 
-  explicit SpectrumView(QWidget* parent = nullptr);
+  explicit FrequencyView(QWidget* parent = nullptr);
 
   // A new spectrum: bins of `bin_hz` from 0 Hz, in dB.
   void AddSpectrum(const std::vector<float>& db, double bin_hz);
